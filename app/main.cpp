@@ -1,1 +1,23 @@
-int main() { return 0; }
+// zebrelais: creates the single application object and runs it. SIGTERM and SIGINT end
+// the message loop through the normal shut-down path.
+#include "ApplicationRelais.h"
+#include "platform/Environnement.h"
+#include "platform/SignauxArret.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    bool modeService = false;
+    for (int i = 1; i < argc; ++i)
+        modeService = modeService || QByteArray(argv[i]) == "-svc";
+    platform::PreparerPlateformeGraphique(modeService);
+    QApplication plateforme(argc, argv);
+
+    TInstanceApplicationOrvane::Enregistrer(std::make_shared<TApplicationRelaisZeb>());
+    platform::InstallerSignauxArret([](int) { TApplicationOrvane::Terminer(); });
+    TInstanceApplicationOrvane::Instance().Executer();
+    platform::RetirerSignauxArret();
+    TInstanceApplicationOrvane::Liberer();
+    return 0;
+}

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 SortieSansEcran &Sortie()
 {
@@ -62,14 +64,20 @@ std::shared_ptr<IBoiteMessage> &BoiteInstallee()
 
 } // namespace
 
-IBoiteMessage &BoiteMessage() { return *BoiteInstallee(); }
+IBoiteMessage &BoiteMessage()
+{
+    return *BoiteInstallee();
+}
 
 void InstallerBoiteMessage(std::shared_ptr<IBoiteMessage> boite)
 {
     BoiteInstallee() = boite ? std::move(boite) : std::make_shared<TBoiteMessageSansEcran>();
 }
 
-void DefinirSortieSansEcran(SortieSansEcran sortie) { Sortie() = std::move(sortie); }
+void DefinirSortieSansEcran(SortieSansEcran sortie)
+{
+    Sortie() = std::move(sortie);
+}
 
 void AfficherErreur(const QString &titre, const QString &texte)
 {

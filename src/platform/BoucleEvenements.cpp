@@ -4,7 +4,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace platform {
+namespace platform
+{
 
 TBoucleEvenements &TBoucleEvenements::Instance()
 {
@@ -64,8 +65,7 @@ void TBoucleEvenements::Boucler(const std::function<void()> &apresMessage,
     Attacher();
     while (!FTerminee) {
         try {
-            QCoreApplication::processEvents(QEventLoop::AllEvents |
-                                            QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (apresMessage)
                 apresMessage();

@@ -2,11 +2,11 @@
 // Main-loop glue: idle work run when the event loop is about to wait, and the
 // "terminated" state of the platform application.
 #include <QObject>
-
 #include <exception>
 #include <functional>
 
-namespace platform {
+namespace platform
+{
 
 // Idle work. Returns true when it wants to run again at once instead of waiting for the
 // next event (the loop is woken up immediately).

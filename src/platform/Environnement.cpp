@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-
 #include <sys/statfs.h>
 #include <sys/utsname.h>
 
-namespace platform {
+namespace platform
+{
 
 void PreparerPlateformeGraphique(bool modeService)
 {
@@ -22,7 +22,8 @@ void PreparerPlateformeGraphique(bool modeService)
 
 bool EstSurDisqueDistant(const QString &dossier)
 {
-    struct statfs infos {};
+    struct statfs infos {
+    };
     if (statfs(QFile::encodeName(dossier).constData(), &infos) != 0)
         return false;
     // Magic numbers of the kernel's network file systems (linux/magic.h and fs sources).
@@ -55,12 +56,16 @@ QString DossierDonneesUtilisateur()
     return dossier;
 }
 
-QString DossierTemporaireSysteme() { return qEnvironmentVariable("TMPDIR"); }
+QString DossierTemporaireSysteme()
+{
+    return qEnvironmentVariable("TMPDIR");
+}
 
 VersionSysteme LireVersionSysteme()
 {
     VersionSysteme version;
-    struct utsname nom {};
+    struct utsname nom {
+    };
     if (uname(&nom) != 0)
         return version;
     version.Texte = QString::fromLocal8Bit(nom.release);
@@ -75,8 +80,8 @@ VersionSysteme LireVersionSysteme()
 
 QString DossierExecutable()
 {
-    QString dossier = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                   : QDir::currentPath();
+    QString dossier =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     if (!dossier.endsWith(QLatin1Char('/')))
         dossier += QLatin1Char('/');
     return dossier;

@@ -3,7 +3,8 @@
 // kernel version.
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 // Chooses Qt's off-screen platform when there is no display or when running as a
 // service. Must run before the Qt application object is created.

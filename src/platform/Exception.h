@@ -2,14 +2,14 @@
 // The program's general exception class: every exception it raises on purpose derives from
 // it and carries a user-visible message.
 #include <QString>
-
 #include <exception>
 #include <string>
 
 class Exception : public std::exception
 {
 public:
-    explicit Exception(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toStdString())
+    explicit Exception(QString message)
+        : FMessage(std::move(message)), FUtf8(FMessage.toStdString())
     {
     }
     const QString &Message() const { return FMessage; }

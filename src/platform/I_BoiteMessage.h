@@ -4,11 +4,11 @@
 // headless output and answers the default button at once, so nothing ever blocks.
 #include <QList>
 #include <QString>
-
 #include <functional>
 #include <memory>
 
-namespace platform {
+namespace platform
+{
 
 enum class TypeBoiteMessage { Information, Avertissement, Erreur, Question };
 enum class BoutonMessage { Ok, Annuler, Oui, Non };
@@ -32,8 +32,8 @@ void InstallerBoiteMessage(std::shared_ptr<IBoiteMessage> boite);
 
 // Where the headless implementation writes (standard error until the event journal
 // replaces it). An empty function restores standard error.
-using SortieSansEcran = std::function<void(TypeBoiteMessage, const QString &titre,
-                                           const QString &texte)>;
+using SortieSansEcran =
+    std::function<void(TypeBoiteMessage, const QString &titre, const QString &texte)>;
 void DefinirSortieSansEcran(SortieSansEcran sortie);
 
 // Shortcuts for the common kinds.

@@ -1,15 +1,16 @@
 #include "platform/SignauxArret.h"
 
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 int g_tube[2] = {-1, -1};
 std::unique_ptr<QSocketNotifier> g_notificateur;
@@ -34,7 +35,8 @@ void InstallerSignauxArret(std::function<void(int)> surArret)
         if (::read(g_tube[1], &octet, 1) == 1 && g_surArret)
             g_surArret(octet);
     });
-    struct sigaction action {};
+    struct sigaction action {
+    };
     action.sa_handler = GestionnaireSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

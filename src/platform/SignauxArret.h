@@ -3,7 +3,8 @@
 // the main thread reacts to it like any other event.
 #include <functional>
 
-namespace platform {
+namespace platform
+{
 
 // Installs the handlers; surArret runs on the main thread for each signal received.
 void InstallerSignauxArret(std::function<void(int signal)> surArret);

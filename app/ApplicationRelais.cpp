@@ -1,0 +1,141 @@
+#include "ApplicationRelais.h"
+
+#include "Const_Application.h"
+#include "InformationApplicationZeb.h"
+#include "platform/Environnement.h"
+#include "platform/Exception.h"
+#include "shell/Const_Guids.h"
+#include "shell/Const_Shell.h"
+#include "shell/Crc32.h"
+#include "shell/DictionnaireExtensions.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+// ---------------------------------------------------------------- relay level
+
+void TApplicationRelais::Initialiser()
+{
+    TApplicationCommuneOrvane::Initialiser();
+    for (const QUuid &guid : {guids::IJournauxEvenements, guids::IPersistanceParametresApplicatif,
+                              guids::IGestionSkin, guids::IInformationsConnexion,
+                              guids::IStockageParametresConnexionServeur, guids::IMonsieurFiche})
+        Publier({guid}, CreerService(guid));
+    EnregistrerCommandesDistantes();
+}
+
+QStringList TApplicationRelais::ParametresPositionnels() const
+{
+    QStringList parametres;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            break;
+        parametres << arguments[i];
+    }
+    return parametres;
+}
+
+void TApplicationRelais::LancerApplication()
+{
+    TApplicationCommuneOrvane::LancerApplication();
+    OuvrirJournaux();
+    const auto information = TSingletonDictionnaireExtensions::Obtenir<IInformationApplication>(
+        guids::IInformationApplication);
+    if (information)
+        QGuiApplication::setApplicationDisplayName(information->VersionFormatee(QString(), 3));
+    if (SurDisqueDistant()) {
+        AfficherErreur(QString(), platform::Texte(ressources::ExecutionDistanteMessage));
+        throw Exception(platform::Texte(ressources::ExecutionDistanteInterdite));
+    }
+    DefinirRacineRegistre();
+    CreerModules();
+    LierPartenaires();
+    CreerInterlocuteurs();
+    const QStringList parametres = ParametresPositionnels();
+    if (parametres.size() == 2)
+        AppliquerParametresPositionnels(parametres);
+}
+
+void TApplicationRelais::Finaliser()
+{
+    for (const QUuid &guid : {guids::IMonsieurFiche, guids::IAdministrationGestionPublication,
+                              guids::IServeur, guids::IInformationsConnexion})
+        Retirer(guid);
+    DetruireModules();
+    for (const QUuid &guid : {guids::IGestionSkin, guids::IStockageParametresConnexionServeur,
+                              guids::IPersistanceParametresApplicatif, guids::IJournauxEvenements})
+        Retirer(guid);
+    TApplicationCommuneOrvane::Finaliser();
+}
+
+// ---------------------------------------------------------------- edition level
+
+TApplicationRelaisZeb::TApplicationRelaisZeb()
+{
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        {guids::IInformationApplication, guids::IInformationApplicationZEB},
+        std::make_shared<TInformationApplicationZeb>());
+    InitialiserIdentiteService();
+}
+
+TApplicationRelaisZeb::~TApplicationRelaisZeb()
+{
+    // Also withdraws IInformationApplicationZEB, registered with the same object.
+    Retirer(guids::IInformationApplication);
+}
+
+namespace
+{
+QString VersionCourte()
+{
+    return QStringLiteral("200"); // the first two version numbers, 20 and 0, without separator
+}
+} // namespace
+
+QString TApplicationRelaisZeb::IdentifiantService(const QString &aDossier)
+{
+    const QByteArray utf16(reinterpret_cast<const char *>(aDossier.utf16()), aDossier.size() * 2);
+    return QStringLiteral("RelaisZEB%1%2Service")
+        .arg(VersionCourte())
+        .arg(QString::number(Crc32SansInversion(utf16), 16).toUpper());
+}
+
+QString TApplicationRelaisZeb::TitreService(const QString &aDossier)
+{
+    const QByteArray utf16(reinterpret_cast<const char *>(aDossier.utf16()), aDossier.size() * 2);
+    return QStringLiteral("%1 %2 %3")
+        .arg(platform::Texte(ressources::RelaisZEB), VersionCourte(),
+             QString::number(Crc32SansInversion(utf16), 16).toUpper());
+}
+
+void TApplicationRelaisZeb::InitialiserIdentiteService()
+{
+    const QString dossier = platform::DossierExecutable();
+    Service().Identifiant = IdentifiantService(dossier);
+    Service().Titre = TitreService(dossier);
+    Service().Description = platform::Texte(ressources::ServiceDuRelaisZEB);
+    Service().Groupe = NomProduit();
+}
+
+void TApplicationRelaisZeb::Initialiser()
+{
+    TApplicationRelais::Initialiser();
+    Publier({guids::IGestionBaseUtilisateurs, guids::IGestionNetBaseUtilisateurs},
+            CreerService(guids::IGestionBaseUtilisateurs));
+    for (const QUuid &guid :
+         {guids::IGestionUtilisateurConnecte, guids::IAdministrationAuthentification,
+          guids::IPersonnalisationRelais, guids::IGestionCacheImages})
+        Publier({guid}, CreerService(guid));
+}
+
+void TApplicationRelaisZeb::Finaliser()
+{
+    LibererDialogueMotDePasse();
+    for (const QUuid &guid :
+         {guids::IGestionCacheImages, guids::IPersonnalisationRelais,
+          guids::IAdministrationAuthentification, guids::IGestionUtilisateurConnecte,
+          guids::IGestionBaseUtilisateurs, guids::IGestionNetBaseUtilisateurs})
+        Retirer(guid);
+    TApplicationRelais::Finaliser();
+}

@@ -1,0 +1,7 @@
+#include "shell/MulticastEvent.h"
+
+TMulticastEventsManager &GestionnaireEvenementsProcessus()
+{
+    static TMulticastEventsManager gestionnaire;
+    return gestionnaire;
+}
