@@ -1,0 +1,66 @@
+#pragma once
+// The HTML event journal: one file that opens in a browser as a filterable event list.
+// Each event is one script line appended to the page; the file is rotated into dated
+// backups when it passes its maximum size.
+#include "journal/Categorie.h"
+#include "journal/I_JournalEvenements.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QMap>
+#include <functional>
+#include <memory>
+
+class TJournalEvenementsHTML : public IJournalEvenements, public IJournalEvenementsFichier
+{
+public:
+    // aDossier: the base folder (the application's data folder); aSousDossier and
+    // aNomBase default to "JournalEvenements" and "Journal".
+    explicit TJournalEvenementsHTML(const QString &aDossier,
+                                    const QString &aSousDossier = QString(),
+                                    const QString &aNomBase = QString());
+    ~TJournalEvenementsHTML() override;
+
+    void Ecrire(const QString &ACategorie, const QString &ATypeEvenement, const QString &ATitre,
+                const QString &AMessage, quint32 ANiveau) override;
+    void AjouterCategorie(const QString &AIdent, const QString &ANom, const QString &ADescription,
+                          bool AObligatoire, quint32 ANiveauActivationMax,
+                          quint32 ANiveauActivation) override;
+    void Afficher() override;
+    void ChangerNiveauActivation(const QString &AIdent, quint32 ANiveau) override;
+
+    QString NomFichier() const override;
+    QIODevice *Flux() const override { return FFichier.get(); }
+    quint32 NombreMaxSauvegardes() const override { return FNombreMaxSauvegardes; }
+    void SetNombreMaxSauvegardes(quint32 ANombre) override { FNombreMaxSauvegardes = ANombre; }
+
+    qint64 TailleMaximale() const { return FTailleMaximale; }
+    void SetTailleMaximale(qint64 ATaille) { FTailleMaximale = ATaille; }
+    void SetDossierTemporaire(const QString &ADossier) { FDossierTemporaire = ADossier; }
+    const QString &Dossier() const { return FDossier; }
+    // The clock used for dates (settable for tests).
+    void SetHorloge(std::function<QDateTime()> AHorloge) { FHorloge = std::move(AHorloge); }
+
+    // "a\"b" -> a\"b : the escaping that keeps an appended script line valid.
+    static QString Echapper(const QString &ATexte);
+
+private:
+    bool OuvrirFichier();
+    void EcrireLigne(const QString &ALigne);
+    QString LigneEvenement(const QString &ANomCategorie, const QString &ATypeEvenement,
+                           const QString &ATitre, const QString &AMessage,
+                           const QDateTime &AMoment) const;
+    void Tourner(const QDateTime &AMoment);
+    void SupprimerPlusAncienneSauvegarde();
+
+    QString FDossier;
+    QString FNomBase;
+    QString FExtension;
+    QString FPrefixeSauvegarde;
+    QString FDossierTemporaire;
+    qint64 FTailleMaximale = 1000000;
+    quint32 FNombreMaxSauvegardes = 10;
+    QMap<QString, TCategorie> FCategories;
+    std::unique_ptr<QFile> FFichier;
+    std::function<QDateTime()> FHorloge;
+};
