@@ -2,8 +2,11 @@
 
 #include "Const_Application.h"
 #include "InformationApplicationZeb.h"
+#include "journal/Const_JournalEvenements.h"
+#include "journal/Journaux.h"
 #include "platform/Environnement.h"
 #include "platform/Exception.h"
+#include "platform/I_BoiteMessage.h"
 #include "shell/Const_Guids.h"
 #include "shell/Const_Shell.h"
 #include "shell/Crc32.h"
@@ -22,6 +25,40 @@ void TApplicationRelais::Initialiser()
                               guids::IStockageParametresConnexionServeur, guids::IMonsieurFiche})
         Publier({guid}, CreerService(guid));
     EnregistrerCommandesDistantes();
+}
+
+IInterfacePtr TApplicationRelais::CreerService(const QUuid &aGuid)
+{
+    if (aGuid == guids::IJournauxEvenements)
+        return std::make_shared<TJournaux>(DossierDonneesApplication());
+    return nullptr;
+}
+
+void TApplicationRelais::OuvrirJournaux()
+{
+    const auto journaux =
+        TSingletonDictionnaireExtensions::Obtenir<IJournauxEvenements>(guids::IJournauxEvenements);
+    if (!journaux)
+        return;
+    journaux->CreerJournaux();
+    const QString base = platform::Texte(ressources::JE_Base);
+    const QString securite = platform::Texte(ressources::JE_Securite);
+    journaux->AjouterCategorie(base, base, QString(), true, 1, 1);
+    journaux->AjouterCategorie(securite, securite, QString(), false, 1, 1);
+    // Without a display, message boxes go to the journal from now on.
+    platform::DefinirSortieSansEcran(
+        [](platform::TypeBoiteMessage type, const QString &titre, const QString &texte) {
+            const auto journaux = TSingletonDictionnaireExtensions::Obtenir<IJournauxEvenements>(
+                guids::IJournauxEvenements);
+            if (!journaux)
+                return;
+            const TRessourceTexte &genre =
+                type == platform::TypeBoiteMessage::Erreur          ? ressources::JE_Anomalie
+                : type == platform::TypeBoiteMessage::Avertissement ? ressources::JE_Avertissement
+                                                                    : ressources::JE_Informations;
+            journaux->Ecrire(platform::Texte(ressources::JE_Base), platform::Texte(genre), titre,
+                             texte, 1);
+        });
 }
 
 QStringList TApplicationRelais::ParametresPositionnels() const
@@ -63,6 +100,7 @@ void TApplicationRelais::Finaliser()
                               guids::IServeur, guids::IInformationsConnexion})
         Retirer(guid);
     DetruireModules();
+    platform::DefinirSortieSansEcran({});
     for (const QUuid &guid : {guids::IGestionSkin, guids::IStockageParametresConnexionServeur,
                               guids::IPersistanceParametresApplicatif, guids::IJournauxEvenements})
         Retirer(guid);

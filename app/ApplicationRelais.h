@@ -20,10 +20,10 @@ public:
 protected:
     // Builds the provider of the service published under aGuid; nil while that service is
     // not available in this program, and then nothing is published.
-    virtual IInterfacePtr CreerService(const QUuid &) { return nullptr; }
+    virtual IInterfacePtr CreerService(const QUuid &aGuid);
     // Start-up steps that the relay's modules provide.
     virtual void EnregistrerCommandesDistantes() {}
-    virtual void OuvrirJournaux() {}
+    virtual void OuvrirJournaux();
     virtual void DefinirRacineRegistre() {}
     virtual void LierPartenaires() {}
     virtual void CreerInterlocuteurs() {}

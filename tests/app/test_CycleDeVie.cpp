@@ -5,6 +5,7 @@
 #include "shell/DictionnaireExtensions.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -166,4 +167,34 @@ TEST(Executable, StopsCleanlyOnSigterm)
     ASSERT_TRUE(relais.waitForFinished(30000));
     EXPECT_EQ(relais.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(relais.exitCode(), 0);
+}
+
+namespace
+{
+class TApplicationEchecModules : public TApplicationRelaisZeb
+{
+protected:
+    void CreerModules() override { throw Exception(QStringLiteral("démarrage \"impossible\"")); }
+};
+} // namespace
+
+TEST(CycleDeVieJournal, HeadlessStartErrorLandsInTheEventJournal)
+{
+    QTemporaryDir donnees;
+    qputenv("XDG_DATA_HOME", donnees.path().toUtf8());
+    platform::TBoucleEvenements::Instance().Reinitialiser();
+    QString fichierJournal;
+    {
+        TApplicationEchecModules application;
+        fichierJournal = application.DossierDonneesApplication() + "JournalEvenements/Journal.log";
+        application.Executer();
+    }
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(fichierJournal.startsWith(donnees.path() + "/Orvane/"));
+    EXPECT_TRUE(fichierJournal.contains("-20.0-TApplicationRelaisZeb/"));
+    QFile journal(fichierJournal);
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QString contenu = QString::fromUtf8(journal.readAll());
+    EXPECT_TRUE(contenu.contains("\"Base\", \"Anomalie\", \"\", \"démarrage \\\"impossible\\\"\""))
+        << contenu.right(300).toStdString();
 }
