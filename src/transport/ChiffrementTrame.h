@@ -1,0 +1,23 @@
+#pragma once
+// Emission and reception forms of a frame under a channel half: a clear half passes a
+// format-1 frame as it is; an encrypted half wraps the whole format-1 frame in the cipher
+// envelope of a new format-2 frame.
+#include "transport/Type_InfosFluxDonnees.h"
+
+#include <QByteArray>
+
+// aTrame is a complete format-1 frame. Raises when the encryption fails.
+QByteArray ChiffrerTrame(const QByteArray &aTrame, const TypeFormatFluxDonnees &aFormatEmission);
+// Releases the output of ChiffrerTrame (the byte array frees itself; kept for the callers
+// that want to drop an encrypted copy early).
+void LibererTrameChiffree(QByteArray &aSortie, const TypeFormatFluxDonnees &aFormatEmission);
+
+// aTrame is a received format-2 frame with its body (aTaille bytes, header included). False
+// when the half is not in the frame's format or the envelope fails its checks; raises
+// EExceptionChiffrement when the envelope's sizes are inconsistent. On success aClair is the
+// complete format-1 frame that was encrypted.
+bool DechiffrerTrame(const quint8 *aTrame, quint64 aTaille,
+                     const TypeFormatFluxDonnees &aFormatReception, QByteArray &aClair);
+// Same, from the frame's format byte and its body.
+bool DechiffrerCorpsTrame(quint8 aFormat, const quint8 *aCorps, quint64 aLongueur,
+                          const TypeFormatFluxDonnees &aFormatReception, QByteArray &aClair);

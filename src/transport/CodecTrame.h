@@ -1,0 +1,67 @@
+#pragma once
+// Encoding of one order into a format-1 frame and decoding of the next frame of a reception
+// buffer. One deflate and one inflate stream serve every frame of the thread (reset per
+// frame): a zlib stream holds ~256 KiB, too much to keep per connection.
+#include "transport/BufferDynamique.h"
+#include "transport/Type_InfosFluxDonnees.h"
+#include "transport/Type_Trame.h"
+#include "transport/Type_Transport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <initializer_list>
+
+// A piece of a parameter given in several parts (sent without first joining them).
+struct TypeMorceau {
+    const void *Donnees = nullptr;
+    qint64 Taille = 0;
+};
+
+// One decoded message. The parameter is its own byte array: handlers may keep it, and a
+// nested event loop inside a handler may decode other frames meanwhile.
+struct TypeMessageRecu {
+    quint32 OrdreID = 0;
+    TypeInfosEchange InfosEchange;
+    QByteArray Parametre;
+};
+
+enum class TypeResultatDecodage {
+    AucuneTrame, // no complete frame buffered (the buffer is as it was)
+    Message,     // one message decoded (number 0 with no parameter for a dropped frame)
+    Anomalie,    // malformed input: the buffer was cleared, aAnomalie tells why
+};
+
+class TCodecTrame
+{
+public:
+    // The codec of the calling thread.
+    static TCodecTrame &Instance();
+
+    // The format-1 frame of one order; an empty array when the compression fails.
+    QByteArray EncoderTrame(quint32 aOrdreID, const TypeInfosEchange &aInfosEchange,
+                            std::initializer_list<TypeMorceau> aParametre);
+    QByteArray EncoderTrame(quint32 aOrdreID, const TypeInfosEchange &aInfosEchange,
+                            const void *aParametre = nullptr, qint64 aTaille = 0)
+    {
+        return EncoderTrame(aOrdreID, aInfosEchange, {TypeMorceau{aParametre, aTaille}});
+    }
+
+    // Decodes the next frame of the buffer (all or nothing). Out of memory clears the buffer
+    // and propagates; every other failure is an anomaly.
+    TypeResultatDecodage DecoderTrame(TBufferDynamique &aBuffer,
+                                      const TypeFormatFluxDonnees &aFormatReception,
+                                      TypeMessageRecu &aMessage, QString &aAnomalie);
+
+    // Inflates a zlib body into a message; raises on a malformed body or a message shorter
+    // than its header says.
+    void InflaterMessage(std::initializer_list<TypeMorceau> aCorps, TypeMessageRecu &aMessage);
+
+    ~TCodecTrame();
+    TCodecTrame(const TCodecTrame &) = delete;
+    TCodecTrame &operator=(const TCodecTrame &) = delete;
+
+private:
+    TCodecTrame();
+    struct Flux;
+    Flux *FFlux;
+};

@@ -1,0 +1,200 @@
+#pragma once
+// Common base of the IP transports (TCP server and client, UDP server and client): the order
+// table, the send path down to the concrete transport's EnvoyerDonnees, the receive loop that
+// cuts frames out of a peer's reception buffer and dispatches them, the host records, the
+// application-level disconnection and the serialised-order envelopes. Main thread only.
+#include "transport/BufferDynamique.h"
+#include "transport/CodecTrame.h"
+#include "transport/I_SignalementAnomalie.h"
+#include "transport/Type_Host.h"
+#include "transport/Type_InfosFluxDonnees.h"
+#include "transport/Type_SockAddrIn.h"
+#include "transport/Type_Transport.h"
+#include "transport/XiOrdreReseau.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TCommunicationIp : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TCommunicationIp(QObject *aParent = nullptr);
+    // A concrete transport that is still active calls its own DesactiverCommunication(MDA_Aucun)
+    // in its destructor (the base can no longer reach the override here).
+    ~TCommunicationIp() override;
+
+    // ---- State ----
+    bool Actif() const { return FActif; }
+    const QString &AdresseLocale() const { return FAdresseLocale; }
+    void DefinirAdresseLocale(const QString &aAdresse) { FAdresseLocale = aAdresse; }
+    const QString &AdresseServeur() const { return FAdresseServeur; }
+    void DefinirAdresseServeur(const QString &aAdresse) { FAdresseServeur = aAdresse; }
+    const QString &PortLocal() const { return FPortLocal; }
+    void DefinirPortLocal(const QString &aPort) { FPortLocal = aPort; }
+    const QString &PortServeur() const { return FPortServeur; }
+    void DefinirPortServeur(const QString &aPort) { FPortServeur = aPort; }
+    TypeDefinitionProtocole Protocole() const { return FProtocole; }
+    TypeGenreProcess GenreApplication() const { return FGenreApplication; }
+    void DefinirGenreApplication(TypeGenreProcess aGenre) { FGenreApplication = aGenre; }
+    const QString &NomApplication() const { return FNomApplication; }
+    void DefinirNomApplication(const QString &aNom) { FNomApplication = aNom.left(10); }
+    TXiOrdreReseau &OrdresReseau() { return *FOrdresReseau; }
+    const std::shared_ptr<ISignalementAnomalie> &BlackListage() const { return FBlackListage; }
+    void DefinirBlackListage(std::shared_ptr<ISignalementAnomalie> aBlackListage)
+    {
+        FBlackListage = std::move(aBlackListage);
+    }
+
+    // ---- Events (called only when assigned) ----
+    std::function<bool(TCommunicationIp *aSender)> SurRequeteActivation;
+    std::function<bool(TCommunicationIp *aSender)> SurRequeteDesactivation;
+    std::function<void(TCommunicationIp *aSender)> SurActivation;
+    std::function<void(TCommunicationIp *aSender)> SurDesactivation;
+    std::function<bool(const TypeSockAddrIn &aAdresse)> SurDemandeCreationInfosDistant;
+    std::function<void(qint32 aIdentConnexion, qint32 aIdentConnexionServeur)>
+        SurSuppressionInfosDistant;
+    std::function<void(TCommunicationIp *aSender, qint32 aIdentConnexion,
+                       TypeEnvoiHostClient &aHostClient)>
+        RemplirHostClient;
+    std::function<void(TCommunicationIp *aSender, qint32 aIdentConnexion,
+                       TypeEnvoiHostServeur &aHostServeur)>
+        RemplirHostServeur;
+    std::function<void(TCommunicationIp *aSender, qint32 aIdentConnexion,
+                       const TypeEnvoiHostClient &aHostClient)>
+        SurReceptionHostClient;
+    std::function<bool(TCommunicationIp *aSender, qint32 aIdentConnexion,
+                       const TypeEnvoiHostServeur &aHostServeur)>
+        SurReceptionHostServeur;
+    std::function<void(TCommunicationIp *aSender, const TypeSockAddrIn &aAdresse,
+                       const TypeInfosEchange &aInfosEchange, const QString &aNomOrdre,
+                       qint32 aAutorisationsSpeciales, qint32 aIdentifiantInterlocuteur,
+                       const quint8 *aDonnees, quint32 aTaille)>
+        SurReceptionOrdreReseau;
+    std::function<void(const TypeInfosEchange &aInfosEchange, const QString &aNomOrdre,
+                       const quint8 *aDonnees, quint32 aTaille)>
+        SurReceptionReponseOrdreReseau;
+
+    // ---- Order table ----
+    // Each bound above 0x0C800000 is lowered to it (pass 0xFFFFFFFF for "no limit").
+    void EnregistrerOrdre(quint32 aOrdreID, const QString &aNom, quint32 aTailleMin,
+                          quint32 aTailleMax, TypeTraitementOrdre aTraitement);
+    // Same, with the name and bounds of the known order of that number.
+    void EnregistrerOrdre(quint32 aOrdreID, TypeTraitementOrdre aTraitement);
+    bool ChercherOrdre(quint32 aOrdreID, TypeOrdreReseau &aOrdre) const;
+    // The registered name, or the number in hexadecimal.
+    QString NomOrdre(quint32 aOrdreID) const;
+    QString NomProtocole() const;
+
+    // ---- Life cycle ----
+    bool Activer(bool aForcer = false);
+    bool Desactiver(TypeModeDeconnexionApplicatif aCause = MDA_Aucun, bool aForcer = false);
+
+    // ---- Sending ----
+    void EnvoyerOrdre(const TypeInfosEchange &aInfosEchange, quint32 aOrdreID);
+    void EnvoyerOrdre(const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                      const void *aParametre, quint32 aTaille);
+    void EnvoyerOrdreReseau(const TypeInfosEchange &aInfosEchange, const QString &aNomOrdre,
+                            qint32 aAutorisationsSpeciales, qint32 aIdentifiantInterlocuteur,
+                            const void *aDonnees, quint32 aTaille);
+    void RepondreOrdreReseau(const TypeInfosEchange &aInfosEchange, const QString &aNomOrdre,
+                             const void *aDonnees, quint32 aTaille);
+    // Sends CM_DECONNEXION. No pause follows: the frame is in the socket's hands once
+    // EnvoyerDonnees returns, and a transport closes its sockets gracefully (pending bytes
+    // are written before the close).
+    void EnvoyerDeconnexion(const TypeInfosEchange &aInfosEchange,
+                            TypeModeDeconnexionApplicatif aCause, double aParam = 0);
+    void DemanderHost(const TypeInfosEchange &aInfosEchange);
+    void EnvoyerHostClient(const TypeInfosEchange &aInfosEchange);
+    void EnvoyerHostServeur(const TypeInfosEchange &aInfosEchange);
+    static bool ConvertirHostServeur(const quint8 *aParametre, quint32 aTaille,
+                                     TypeEnvoiHostServeur &aHost)
+    {
+        return ::ConvertirHostServeur(aParametre, aTaille, aHost);
+    }
+
+    // ---- Receiving ----
+    // Decodes and dispatches the frames of a peer's reception buffer while the transport is
+    // active and the handlers answer true. The buffer reference is held for the whole loop;
+    // the reception state is the one the peer had when the loop started.
+    void TraiterDonneesRecues(std::shared_ptr<TBufferDynamique> aBuffer,
+                              const TypeSockAddrIn &aAdresse,
+                              const TypeFormatFluxDonnees &aFormatReception,
+                              const QString &aIdentifiantMachine);
+    // One frame of the buffer; anomalies are reported and clear the buffer.
+    TypeResultatDecodage DecoderTrame(TBufferDynamique &aBuffer, const TypeSockAddrIn &aAdresse,
+                                      const TypeFormatFluxDonnees &aFormatReception,
+                                      const QString &aIdentifiantMachine,
+                                      TypeMessageRecu &aMessage);
+    // Checks one decoded message against the order table and hands it to its handler; the
+    // result tells whether to go on with the buffered frames.
+    bool TraiterOrdreReseau(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
+                            quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille,
+                            const QString &aIdentifiantMachine = QString());
+    void SignalerAnomalieEchange(const TypeSockAddrIn &aAdresse, const QString &aRaison,
+                                 const QString &aIdentifiantMachine);
+    bool AutoriserCreationInfosDistant(const TypeSockAddrIn &aAdresse);
+
+    // Server transports return PortLocal, client transports PortServeur.
+    virtual QString GetPortServeur() const = 0;
+
+protected:
+    // Called for every decoded message before the table lookup.
+    virtual void AvantTraiterOrdreReseau(const TypeSockAddrIn &aAdresse,
+                                         const TypeInfosEchange &aInfosEchange, quint32 aOrdreID);
+    // Writes one format-1 frame to the recipients that aInfosEchange designates, each in its
+    // own emission format (ChiffrerTrame).
+    virtual void EnvoyerDonnees(const TypeInfosEchange &aInfosEchange,
+                                const QByteArray &aTrame) = 0;
+    virtual bool TraiterEnvoyerHost(const TypeSockAddrIn &aAdresse,
+                                    const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                    const quint8 *aParametre, quint32 aTaille);
+    virtual bool TraiterDeconnexion(const TypeSockAddrIn &aAdresse,
+                                    const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                    const quint8 *aParametre, quint32 aTaille);
+    virtual bool TraiterDemanderHost(const TypeSockAddrIn &aAdresse,
+                                     const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                     const quint8 *aParametre, quint32 aTaille);
+    virtual bool ActiverCommunication();
+    virtual bool DesactiverCommunication(TypeModeDeconnexionApplicatif aCause);
+    virtual void DestinationParDefaut(TypeInfosEchange &aInfosEchange) const;
+
+    // The TCP and UDP base classes register the serialised-order envelopes with these.
+    void EnregistrerOrdresReseauSerialises();
+    virtual bool TraiterEnvoyerOrdreReseau(const TypeSockAddrIn &aAdresse,
+                                           const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                           const quint8 *aParametre, quint32 aTaille);
+    virtual bool TraiterRepondreOrdreReseau(const TypeSockAddrIn &aAdresse,
+                                            const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                            const quint8 *aParametre, quint32 aTaille);
+
+    void DefinirActif(bool aActif) { FActif = aActif; }
+    void DefinirProtocole(TypeDefinitionProtocole aProtocole) { FProtocole = aProtocole; }
+
+    // Binds a handler of this object to the table's handler type.
+    template <class C>
+    TypeTraitementOrdre Traitement(bool (C::*aMethode)(const TypeSockAddrIn &,
+                                                       const TypeInfosEchange &, quint32,
+                                                       const quint8 *, quint32))
+    {
+        C *objet = static_cast<C *>(this);
+        return [objet, aMethode](const TypeSockAddrIn &a, const TypeInfosEchange &i, quint32 o,
+                                 const quint8 *p,
+                                 quint32 t) { return (objet->*aMethode)(a, i, o, p, t); };
+    }
+
+private:
+    bool FActif = false;
+    QString FAdresseLocale;
+    QString FAdresseServeur;
+    QString FPortLocal = QStringLiteral("0");
+    QString FPortServeur = QStringLiteral("0");
+    TypeDefinitionProtocole FProtocole = UDP;
+    TypeGenreProcess FGenreApplication = GP_Client;
+    QString FNomApplication;
+    std::unique_ptr<TXiOrdreReseau> FOrdresReseau;
+    std::shared_ptr<ISignalementAnomalie> FBlackListage;
+};

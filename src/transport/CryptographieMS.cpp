@@ -1,0 +1,140 @@
+#include "transport/CryptographieMS.h"
+
+#include "platform/Exception.h"
+#include "transport/Const_Transport.h"
+#include "transport/ExceptionChiffrement.h"
+#include "transport/FormatTexte.h"
+
+#include <QIODevice>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+TSingletonCryptographieMS &TSingletonCryptographieMS::Instance()
+{
+    static TSingletonCryptographieMS instance;
+    return instance;
+}
+
+TSingletonCryptographieMS::~TSingletonCryptographieMS()
+{
+    EVP_CIPHER_free(FAesCbc);
+    EVP_CIPHER_free(FAesEcb);
+    EVP_MD_free(FMd5);
+}
+
+QString TSingletonCryptographieMS::NomFournisseur()
+{
+    return QStringLiteral("OpenSSL default");
+}
+
+void TSingletonCryptographieMS::Initialiser()
+{
+    if (FAesCbc)
+        return;
+    EVP_CIPHER *cbc = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+    EVP_CIPHER *ecb = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
+    EVP_MD *md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    if (!cbc || !ecb || !md5) {
+        EVP_CIPHER_free(cbc);
+        EVP_CIPHER_free(ecb);
+        EVP_MD_free(md5);
+        CodeErreurFournisseur();
+        throw Exception(FormaterTexte(TexteTransport(RessourceTransport::FournisseurNonCharge),
+                                      {NomFournisseur()}));
+    }
+    FAesCbc = cbc;
+    FAesEcb = ecb;
+    FMd5 = md5;
+}
+
+const EVP_CIPHER *TSingletonCryptographieMS::AesCbc()
+{
+    Initialiser();
+    return FAesCbc;
+}
+
+const EVP_CIPHER *TSingletonCryptographieMS::AesEcb()
+{
+    Initialiser();
+    return FAesEcb;
+}
+
+const EVP_MD *TSingletonCryptographieMS::Md5()
+{
+    Initialiser();
+    return FMd5;
+}
+
+namespace
+{
+
+[[noreturn]] void EchecHachage()
+{
+    QString texte;
+    const quint32 code = CodeErreurFournisseur(&texte);
+    throw Exception(FormaterTexte(TexteTransport(RessourceTransport::HachageEchec), {code, texte}));
+}
+
+struct LibererContexteMd {
+    void operator()(EVP_MD_CTX *c) const { EVP_MD_CTX_free(c); }
+};
+
+} // namespace
+
+TypeCondensatMD5 TSingletonCryptographieMS::MD5(const void *aDonnees, qsizetype aTaille)
+{
+    TypeCondensatMD5 condensat;
+    unsigned int taille = 0;
+    if (EVP_Digest(aTaille > 0 ? aDonnees : "", size_t(std::max<qsizetype>(aTaille, 0)),
+                   condensat.data(), &taille, Md5(), nullptr) != 1)
+        EchecHachage();
+    if (taille != condensat.size())
+        throw Exception(TexteTransport(RessourceTransport::HachageTailleInattendue));
+    return condensat;
+}
+
+TypeCondensatMD5 TSingletonCryptographieMS::MD5(QIODevice &aFlux)
+{
+    const EVP_MD *md = Md5();
+    std::unique_ptr<EVP_MD_CTX, LibererContexteMd> ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestInit_ex2(ctx.get(), md, nullptr) != 1)
+        EchecHachage();
+    const qint64 position = aFlux.pos();
+    aFlux.seek(0);
+    QByteArray bloc(16384, Qt::Uninitialized);
+    bool echec = false;
+    for (;;) {
+        const qint64 lus = aFlux.read(bloc.data(), bloc.size());
+        if (lus <= 0)
+            break;
+        if (EVP_DigestUpdate(ctx.get(), bloc.constData(), size_t(lus)) != 1) {
+            echec = true;
+            break;
+        }
+    }
+    aFlux.seek(position);
+    TypeCondensatMD5 condensat;
+    unsigned int taille = 0;
+    if (echec || EVP_DigestFinal_ex(ctx.get(), condensat.data(), &taille) != 1)
+        EchecHachage();
+    if (taille != condensat.size())
+        throw Exception(TexteTransport(RessourceTransport::HachageTailleInattendue));
+    return condensat;
+}
+
+void TSingletonCryptographieMS::OctetsAleatoires(void *aDestination, qsizetype aTaille)
+{
+    Initialiser();
+    if (aTaille <= 0)
+        return;
+    if (RAND_bytes(static_cast<unsigned char *>(aDestination), int(aTaille)) != 1)
+        throw EExceptionChiffrement::DuFournisseur();
+}
+
+QByteArray TSingletonCryptographieMS::OctetsAleatoires(qsizetype aTaille)
+{
+    QByteArray octets(aTaille, Qt::Uninitialized);
+    OctetsAleatoires(octets.data(), aTaille);
+    return octets;
+}

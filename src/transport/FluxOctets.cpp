@@ -1,0 +1,20 @@
+#include "transport/FluxOctets.h"
+
+#include "platform/Exception.h"
+#include "transport/Const_Transport.h"
+
+const quint8 *TLecteurOctets::Avancer(qsizetype aTaille)
+{
+    if (aTaille < 0 || aTaille > FTaille - FPosition)
+        throw Exception(TexteTransport(RessourceTransport::TailleErronee));
+    const quint8 *p = FDonnees + FPosition;
+    FPosition += aTaille;
+    return p;
+}
+
+void TLecteurOctets::Positionner(qsizetype aPosition)
+{
+    if (aPosition < 0 || aPosition > FTaille)
+        throw Exception(TexteTransport(RessourceTransport::TailleErronee));
+    FPosition = aPosition;
+}
