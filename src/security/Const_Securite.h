@@ -1,0 +1,42 @@
+#pragma once
+// Texts and event names of the security policy.
+#include "platform/Ressources.h"
+
+namespace ressources
+{
+
+// Journal titles and texts of the black-listing.
+inline constexpr TRessourceTexte SEC_Blacklistage{"SEC_Blacklistage", "Blacklistage"};
+inline constexpr TRessourceTexte SEC_Deblacklistage{"SEC_Deblacklistage", "Déblacklistage"};
+// Reason, machine identifier, four octets (the parenthesis stays open).
+inline constexpr TRessourceTexte SEC_MessageBlacklistage{
+    "SEC_MessageBlacklistage", "%s (ceci concerne le poste %s d'adresse IP %d.%d.%d.%d"};
+inline constexpr TRessourceTexte SEC_DelaiBlacklistageDepasse{"SEC_DelaiBlacklistageDepasse",
+                                                              "Délai de blacklistage dépassé"};
+inline constexpr TRessourceTexte SEC_PurgeBlacklist{"SEC_PurgeBlacklist", "Purge de la blacklist"};
+
+// Display of the address/machine records.
+inline constexpr TRessourceTexte SEC_EnBlackListe{"SEC_EnBlackListe", "En Black-Liste"};
+inline constexpr TRessourceTexte SEC_NoBlackListe{"SEC_NoBlackListe", "No Black-Liste"};
+inline constexpr TRessourceTexte SEC_TitreHeure{"SEC_TitreHeure", "Heure"};
+inline constexpr TRessourceTexte SEC_TitreIP{"SEC_TitreIP", "IP"};
+inline constexpr TRessourceTexte SEC_TitreEtat{"SEC_TitreEtat", "Etat"};
+inline constexpr TRessourceTexte SEC_TitreNbSuspensions{"SEC_TitreNbSuspensions", "Nb. sus."};
+inline constexpr TRessourceTexte SEC_TitrePoints{"SEC_TitrePoints", "Points"};
+inline constexpr TRessourceTexte SEC_MarqueSuspendu{"SEC_MarqueSuspendu", "S"};
+
+// Display of the presence-request limitation history.
+inline constexpr TRessourceTexte SEC_SaturationServeur{"SEC_SaturationServeur",
+                                                       "Saturation du serveur sur le réseau local"};
+
+} // namespace ressources
+
+// Names of the events that the session and the transports report to the black-listing.
+namespace evenements_blacklistage
+{
+inline constexpr const char *Connexion = "Connexion";
+inline constexpr const char *IdentificationMachine = "IdentificationMachine";
+inline constexpr const char *Identification = "Identification";
+inline constexpr const char *Authentification = "Authentification";
+inline constexpr const char *EchangeDonnees = "EchangeDonnées"; // UTF-8
+} // namespace evenements_blacklistage
