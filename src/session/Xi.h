@@ -28,6 +28,7 @@
 // therefore restores every index order too.
 #include "platform/Exception.h"
 #include "session/XiAllocateur.h"
+#include "session/XiNumerosLibres.h"
 #include "session/XiTableauBlocs.h"
 
 #include <QString>
@@ -35,7 +36,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 // Outcome of the last change of a table.
@@ -486,7 +486,7 @@ public:
     }
     std::size_t Nombre() const { return FNombre; }
     // Free numbers, in increasing order (the next insertion takes the first).
-    std::vector<quint32> NumerosLibres() const { return {FLibres.begin(), FLibres.end()}; }
+    std::vector<quint32> NumerosLibres() const { return FLibres.Lister(); }
 
     // ---- Transactions ----
     // Starts recording what each change overwrites; a second call while open keeps going.
@@ -572,9 +572,9 @@ private:
     // Lowest free number first, else one past the highest.
     quint32 PrendreNumero()
     {
-        if (!FLibres.empty()) {
-            const quint32 n = *FLibres.begin();
-            FLibres.erase(FLibres.begin());
+        if (!FLibres.Vide()) {
+            const quint32 n = FLibres.PlusPetit();
+            FLibres.Retirer(n);
             return n;
         }
         FArticles.push_back(nullptr);
@@ -585,10 +585,10 @@ private:
     {
         if (n > FArticles.size()) {
             for (quint32 libre = static_cast<quint32>(FArticles.size()) + 1; libre < n; ++libre)
-                FLibres.insert(libre);
+                FLibres.Ajouter(libre);
             FArticles.resize(n, nullptr);
         } else {
-            FLibres.erase(n);
+            FLibres.Retirer(n);
         }
     }
     // Frees a number; free numbers above the highest live article are dropped, so that the
@@ -596,12 +596,13 @@ private:
     void RendreNumero(quint32 n)
     {
         if (n < FArticles.size()) {
-            FLibres.insert(n);
+            FLibres.Ajouter(n);
             return;
         }
-        while (!FArticles.empty() && !FArticles.back())
+        while (!FArticles.empty() && !FArticles.back()) {
+            FLibres.Retirer(static_cast<quint32>(FArticles.size()));
             FArticles.pop_back();
-        FLibres.erase(FLibres.upper_bound(static_cast<quint32>(FArticles.size())), FLibres.end());
+        }
     }
 
     TypeArticle *Creer(quint32 n, quint64 creation, const T &enregistrement)
@@ -642,13 +643,13 @@ private:
             if (a)
                 Detruire(a);
         FArticles.clear();
-        FLibres.clear();
+        FLibres.Vider();
         FNombre = 0;
     }
 
     QString FNom;
     std::vector<TypeArticle *> FArticles; // by number - 1, nullptr for a free number
-    std::set<quint32> FLibres;
+    TNumerosLibres FLibres;
     std::size_t FNombre = 0;
     quint64 FCompteurCreation = 0;
     TAllocateurBlocs<TypeArticle> FAllocateur;

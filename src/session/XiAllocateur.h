@@ -18,7 +18,8 @@ public:
     void *Allouer()
     {
         if (!FLibres) {
-            auto bloc = std::make_unique<Case[]>(N);
+            // Left uninitialised: each place is constructed when handed out.
+            std::unique_ptr<Case[]> bloc(new Case[N]);
             for (std::size_t i = 0; i < N; ++i) {
                 bloc[i].Suivant = FLibres;
                 FLibres = &bloc[i];
