@@ -150,10 +150,10 @@ QString TApplicationRelaisZeb::TitreService(const QString &aDossier)
 void TApplicationRelaisZeb::InitialiserIdentiteService()
 {
     const QString dossier = platform::DossierExecutable();
-    Service().Identifiant = IdentifiantService(dossier);
-    Service().Titre = TitreService(dossier);
-    Service().Description = platform::Texte(ressources::ServiceDuRelaisZEB);
-    Service().Groupe = NomProduit();
+    Service().SetIdentifiant(IdentifiantService(dossier));
+    Service().SetTitre(TitreService(dossier));
+    Service().SetDescription(platform::Texte(ressources::ServiceDuRelaisZEB));
+    Service().SetGroupe(NomProduit());
 }
 
 void TApplicationRelaisZeb::Initialiser()

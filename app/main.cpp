@@ -15,7 +15,13 @@ int main(int argc, char **argv)
     QApplication plateforme(argc, argv);
 
     TInstanceApplicationOrvane::Enregistrer(std::make_shared<TApplicationRelaisZeb>());
-    platform::InstallerSignauxArret([](int) { TApplicationOrvane::Terminer(); });
+    // Under the service manager, SIGTERM is the stop control; otherwise it ends the loop.
+    platform::InstallerSignauxArret([](int) {
+        if (TServiceNTOrvane::Instance().EstLance())
+            TServiceNTOrvane::Instance().CtrlHandler(1);
+        else
+            TApplicationOrvane::Terminer();
+    });
     TInstanceApplicationOrvane::Instance().Executer();
     platform::RetirerSignauxArret();
     TInstanceApplicationOrvane::Liberer();

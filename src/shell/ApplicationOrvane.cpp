@@ -136,7 +136,7 @@ void TApplicationOrvane::Finaliser()
         FGestionnaireEvenements->Evenement<TNotifFermetureApplication>().Invoke(this);
         if (EstLance())
             ArreterServiceSysteme();
-        FService.Description.clear();
+        Service().SetDescription(QString());
         if (FCrochetInstalle) {
             TBoucleEvenements::Instance().DefinirTraitementInactivite(FAncienOnIdle);
             FAncienOnIdle = nullptr;
@@ -226,11 +226,6 @@ void TApplicationCommuneOrvane::AfficherAvertissement(const QString &aTitre,
     platform::BoiteMessage().Afficher(platform::TypeBoiteMessage::Avertissement, titre,
                                       aMessage + QLatin1Char('\n'), {platform::BoutonMessage::Ok},
                                       platform::BoutonMessage::Ok);
-}
-
-bool TApplicationCommuneOrvane::TraiterLigneDeCommande()
-{
-    return TraiterCommandesService();
 }
 
 void TApplicationCommuneOrvane::VerifierVersionSysteme()

@@ -4,8 +4,8 @@
 // desktop programs share (common). The relay levels derive from these.
 #include "platform/BoucleEvenements.h"
 #include "shell/I_Erreur.h"
-#include "shell/IdentiteService.h"
 #include "shell/MulticastEvent.h"
+#include "shell/ServiceNTOrvane.h"
 #include "shell/ServicesApplication.h"
 
 #include <QString>
@@ -45,14 +45,17 @@ public:
     // The name of the application object's class (part of its data folder's name).
     virtual QString NomClasse() const = 0;
 
-    // Service identity (filled by the edition level, used by the service mode).
-    TIdentiteService &Service() { return FService; }
-    const QString &Identifiant() const { return FService.Identifiant; }
-    const QString &Titre() const { return FService.Titre; }
-    const QString &Description() const { return FService.Description; }
-    const QString &Groupe() const { return FService.Groupe; }
-    const QString &ParametresLigneDeCommande() const { return FService.ParametresLigneDeCommande; }
-    bool EstLance() const { return FService.EstLance; }
+    // Service identity (filled by the edition level, kept by the service object).
+    static TServiceNTOrvane &Service() { return TServiceNTOrvane::Instance(); }
+    const QString &Identifiant() const { return Service().Identifiant(); }
+    const QString &Titre() const { return Service().Titre(); }
+    const QString &Description() const { return Service().Description(); }
+    const QString &Groupe() const { return Service().Groupe(); }
+    const QString &ParametresLigneDeCommande() const
+    {
+        return Service().ParametresLigneDeCommande();
+    }
+    bool EstLance() const { return Service().EstLance(); }
 
     QString DossierDonneesApplication() const;
     QString DossierTemporaireApplication() const;
@@ -79,8 +82,8 @@ protected:
     static void Publier(std::initializer_list<QUuid> aGuids, const IInterfacePtr &aInterface);
     static void Retirer(const QUuid &aGuid);
     // Starts and stops the service manager's side of a service run (service mode).
-    virtual void DemarrerServiceSysteme() {}
-    virtual void ArreterServiceSysteme() {}
+    virtual void DemarrerServiceSysteme() { Service().Demarrer(); }
+    virtual void ArreterServiceSysteme() { Service().Arreter(); }
     // Shows the main form when it is to be shown at start.
     virtual void AfficherFichePrincipale() {}
     // Exceptions raised inside the message loop.
@@ -101,7 +104,6 @@ private:
     bool FPremiereBoucleFaite = false;
     bool FDansBoucle = false;
     bool FCrochetInstalle = false;
-    TIdentiteService FService;
 };
 
 class TApplicationDBOrvane : public TApplicationOrvane
@@ -125,6 +127,12 @@ public:
     void SurErreurVerification(IErreurPtr aErreur) override;
     // Refuses a system older than the minimum the program needs.
     virtual void VerifierVersionSysteme();
+    // Install and remove this program's own service; when not root, the same command line
+    // runs again with elevated rights.
+    virtual void InstallerServiceWindows();
+    virtual void DesinstallerServiceWindows();
+    // Name of the application in the service messages.
+    virtual QString NomApplicationService() const;
     // Called when the main server signals the start and the end of a request.
     virtual IInterfacePtr DebutRequete() { return nullptr; }
     virtual IInterfacePtr FinRequete() { return nullptr; }
@@ -132,8 +140,10 @@ public:
 protected:
     // The interlocutor manager published under IGestionnaireInterlocuteurs (nil: none).
     virtual IInterfacePtr CreerGestionnaireInterlocuteurs() { return nullptr; }
-    // Service commands of the command line; true when one was handled.
-    virtual bool TraiterCommandesService() { return false; }
+    // Service commands of the command line; true when one was handled (the run stops).
+    virtual bool TraiterCommandesService();
+    // Runs the same program with elevated rights and the given parameters.
+    virtual bool LancerEleve(const QStringList &aParametres);
 };
 
 // Holds the single application object.

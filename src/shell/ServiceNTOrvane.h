@@ -1,0 +1,54 @@
+#pragma once
+// The program as a system service: its identity (name, title, description, group, extra
+// command line), whether this process runs as the service, and the reports to the service
+// manager (ready once the loop runs, stopping once at the end).
+#include <QString>
+#include <functional>
+
+class TServiceNTOrvane
+{
+public:
+    // The process's instance; EstLance is read from the command line when it is created.
+    static TServiceNTOrvane &Instance();
+
+    const QString &Identifiant() const { return FIdentifiant; }
+    void SetIdentifiant(const QString &a) { FIdentifiant = a; }
+    const QString &Titre() const { return FTitre; }
+    void SetTitre(const QString &a) { FTitre = a; }
+    const QString &Description() const { return FDescription; }
+    void SetDescription(const QString &a) { FDescription = a; }
+    const QString &Groupe() const { return FNomGroupe; }
+    void SetGroupe(const QString &a) { FNomGroupe = a; }
+    const QString &ParametresLigneDeCommande() const { return FParametresLigneDeCommande; }
+    void SetParametresLigneDeCommande(const QString &a) { FParametresLigneDeCommande = a; }
+    bool EstLance() const { return FEstLance; }
+    void SetEstLance(bool a) { FEstLance = a; }
+    bool ArretEnCours() const { return FArretEnCours; }
+
+    // Running as the service: readiness is reported once the message loop runs.
+    void Demarrer();
+    // End of the program: reports the stop unless already reported.
+    void Arreter();
+    // The stop control (SIGTERM): reports the stop once and ends the message loop.
+    void CtrlHandler(int aCodeControle);
+
+    // Where reports go (sd_notify by default; tests capture them).
+    using Notification = std::function<void(const QByteArray &etat)>;
+    void DefinirNotification(Notification aNotification)
+    {
+        FNotification = std::move(aNotification);
+    }
+
+private:
+    TServiceNTOrvane();
+    void Notifier(const QByteArray &etat);
+
+    QString FIdentifiant;
+    QString FTitre;
+    QString FDescription;
+    QString FParametresLigneDeCommande;
+    QString FNomGroupe;
+    bool FArretEnCours = false;
+    bool FEstLance = false;
+    Notification FNotification;
+};

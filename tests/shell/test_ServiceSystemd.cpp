@@ -1,0 +1,269 @@
+#include "platform/I_BoiteMessage.h"
+#include "shell/ApplicationOrvane.h"
+#include "shell/CmdLine.h"
+#include "shell/MotDePasseService.h"
+#include "shell/ServiceControlManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class TApplicationEssai : public TApplicationCommuneOrvane
+{
+public:
+    QString NomClasse() const override { return "TApplicationEssai"; }
+    using TApplicationCommuneOrvane::TraiterCommandesService;
+};
+
+struct TBoiteEssai : platform::IBoiteMessage {
+    QStringList Textes;
+    platform::BoutonMessage Afficher(platform::TypeBoiteMessage, const QString &,
+                                     const QString &texte, const QList<platform::BoutonMessage> &,
+                                     platform::BoutonMessage defaut) override
+    {
+        Textes << texte;
+        return defaut;
+    }
+    void AfficherFermetureAuto(platform::TypeBoiteMessage, const QString &, const QString &texte,
+                               int) override
+    {
+        Textes << texte;
+    }
+};
+
+QString Lire(const QString &fichier)
+{
+    QFile f(fichier);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Units and credentials in a temporary folder; systemctl replaced by a script that logs its
+// arguments and answers "show" with the state written in etat.txt.
+class ServiceSystemd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        unites = dossier.filePath("unites");
+        credentials = dossier.filePath("credentials");
+        QDir().mkpath(unites);
+        const QString script = dossier.filePath("systemctl");
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1/appels.txt'\n"
+                               "if [ \"$1\" = show ]; then cat '%1/etat.txt' 2>/dev/null; fi\n")
+                    .arg(dossier.path())
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+        TServiceControlManager::DefinirDossierUnites(unites);
+        TServiceControlManager::DefinirDossierCredentials(credentials);
+        TServiceControlManager::DefinirSystemctl(script);
+        TServiceControlManager::DefinirDelaiApresSuppression(0);
+        platform::InstallerBoiteMessage(boite);
+    }
+    void TearDown() override
+    {
+        TServiceControlManager::DefinirDossierUnites({});
+        TServiceControlManager::DefinirDossierCredentials({});
+        TServiceControlManager::DefinirSystemctl({});
+        TCmdLine::DefinirParametres({});
+        platform::InstallerBoiteMessage(nullptr);
+    }
+    bool Executer(const QStringList &parametres)
+    {
+        TCmdLine::DefinirParametres(QStringList{"/opt/relais/zebrelais"} + parametres);
+        return application.TraiterCommandesService();
+    }
+    void DefinirEtat(const QString &etat)
+    {
+        QFile f(dossier.filePath("etat.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(etat.toUtf8() + "\n");
+    }
+
+    QTemporaryDir dossier;
+    QString unites, credentials;
+    std::shared_ptr<TBoiteEssai> boite = std::make_shared<TBoiteEssai>();
+    TApplicationEssai application;
+    const QStringList installation = {"-InstallerServiceNT",
+                                      "-Identifiant",
+                                      "RelaisZEB200ABCService",
+                                      "-Titre",
+                                      "Relais ZEB 200 ABC",
+                                      "-Descriptif",
+                                      "Service du Relais ZEB",
+                                      "-NomApplication",
+                                      "Relais ZEB",
+                                      "srv",
+                                      "49500"};
+};
+
+} // namespace
+
+TEST_F(ServiceSystemd, InstallCommandWritesAnEnabledUnitWithTheQuotedPositionalParameters)
+{
+    EXPECT_TRUE(Executer(installation));
+    const QString unite = Lire(TServiceControlManager::FichierUnite("RelaisZEB200ABCService"));
+    EXPECT_TRUE(unite.contains("\nDescription=Orvane - Relais ZEB 200 ABC\n"));
+    EXPECT_TRUE(unite.contains(" \"srv\" \"49500\" -svc\n")) << unite.toStdString();
+    EXPECT_TRUE(unite.contains("\nType=notify\n"));
+    EXPECT_TRUE(unite.contains("\nRestart=on-failure\nRestartSec=60\n"));
+    EXPECT_TRUE(unite.contains("\nWantedBy=multi-user.target\n"));
+    EXPECT_FALSE(unite.contains("LoadCredential"));
+    EXPECT_EQ(boite->Textes, QStringList({"Au prochain démarrage de l'ordinateur Relais ZEB sera "
+                                          "exécuté comme un service Windows."}));
+    const QString appels = Lire(dossier.filePath("appels.txt"));
+    EXPECT_TRUE(appels.contains("enable RelaisZEB200ABCService.service"));
+}
+
+TEST_F(ServiceSystemd, InstallingTwiceFailsTheSecondTime)
+{
+    Executer(installation);
+    Executer(installation);
+    ASSERT_EQ(boite->Textes.size(), 2);
+    EXPECT_EQ(boite->Textes[1], "Veuillez renouveler l'opération plus tard.");
+}
+
+TEST_F(ServiceSystemd, MissingRequiredOptionShowsTheErrorAndInstallsNothing)
+{
+    struct Cas {
+        QStringList parametres;
+        QString erreur;
+    };
+    const Cas cas[] = {
+        {{"-InstallerServiceNT", "-Identifiant", "id", "-Descriptif", "d", "-NomApplication", "n"},
+         "Paramètre \"Titre\" manquant"},
+        {{"-DesinstallerServiceNT", "-NomApplication", "n"}, "Paramètre \"Identifiant\" manquant"},
+        {{"-DesinstallerServicesNTOrvane"}, "Paramètre \"Critere\" manquant"},
+        // Options after "--" are not read.
+        {{"-InstallerServiceNT", "-Identifiant", "id", "-Titre", "t", "-Descriptif", "d", "--",
+          "-NomApplication", "n"},
+         "Paramètre \"NomApplication\" manquant"},
+    };
+    for (const Cas &c : cas) {
+        boite->Textes.clear();
+        EXPECT_TRUE(Executer(c.parametres));
+        EXPECT_EQ(boite->Textes, QStringList({c.erreur}));
+    }
+    EXPECT_TRUE(QDir(unites).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ServiceSystemd, NoServiceCommandLetsTheProgramRun)
+{
+    EXPECT_FALSE(Executer({"-installerservicent", "srv", "49500"}));
+    EXPECT_FALSE(Executer({"--", "-InstallerServiceNT"}));
+    EXPECT_TRUE(boite->Textes.isEmpty());
+}
+
+TEST_F(ServiceSystemd, GroupBecomesATargetCreatedOnlyWhenMissing)
+{
+    const QString cible = QDir(unites).filePath("ZEB.target");
+    QFile f(cible);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# already there\n");
+    f.close();
+    EXPECT_TRUE(Executer(installation + QStringList{"-Groupe", "ZEB"}));
+    EXPECT_EQ(Lire(cible), "# already there\n");
+    const QString unite = Lire(TServiceControlManager::FichierUnite("RelaisZEB200ABCService"));
+    EXPECT_TRUE(unite.contains("\nPartOf=ZEB.target\n"));
+    EXPECT_TRUE(unite.contains("\nWantedBy=multi-user.target ZEB.target\n"));
+    EXPECT_FALSE(unite.contains("\"ZEB\"")); // the group is an option, not a positional parameter
+}
+
+TEST_F(ServiceSystemd, PasswordGoesToARootOnlyCredentialNotIntoTheUnit)
+{
+    const QString forme = BrouillerMotDePasse("s3cret");
+    EXPECT_TRUE(Executer(installation + QStringList{forme}));
+    const QString unite = Lire(TServiceControlManager::FichierUnite("RelaisZEB200ABCService"));
+    EXPECT_FALSE(unite.contains(forme));
+    EXPECT_TRUE(unite.contains(" \"srv\" \"49500\" \"@credential:motdepasse\" -svc\n"));
+    const QString fichier = QDir(credentials).filePath("RelaisZEB200ABCService.motdepasse");
+    EXPECT_TRUE(unite.contains("\nLoadCredential=motdepasse:" + fichier + "\n"));
+    EXPECT_EQ(QFile::permissions(fichier), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(Lire(fichier), forme);
+
+    // The service finds the password back through the folder systemd gives it.
+    QTemporaryDir donnees;
+    QFile::copy(fichier, donnees.filePath("motdepasse"));
+    qputenv("CREDENTIALS_DIRECTORY", donnees.path().toUtf8());
+    EXPECT_EQ(LireMotDePasseService("@credential:motdepasse"), "s3cret");
+    EXPECT_EQ(LireMotDePasseService("@credential:../motdepasse"), "");
+    qunsetenv("CREDENTIALS_DIRECTORY");
+    EXPECT_EQ(LireMotDePasseService(forme), "s3cret"); // the positional form still works
+
+    Executer({"-DesinstallerServiceNT", "-Identifiant", "RelaisZEB200ABCService", "-NomApplication",
+              "R"});
+    EXPECT_FALSE(QFile::exists(fichier));
+}
+
+TEST_F(ServiceSystemd, StatesMapOntoTheServiceStates)
+{
+    Executer(installation);
+    const struct {
+        QString systemd;
+        quint32 etat;
+    } cas[] = {{"inactive", 1}, {"failed", 1},    {"activating", 2}, {"deactivating", 3},
+               {"active", 4},   {"reloading", 5}, {"bizarre", 0}};
+    for (const auto &c : cas) {
+        DefinirEtat(c.systemd);
+        EXPECT_EQ(TServiceControlManager::EtatDuServiceNT("RelaisZEB200ABCService"), c.etat)
+            << c.systemd.toStdString();
+    }
+    EXPECT_EQ(TServiceControlManager::EtatDuServiceNT("Absent"), 0u);
+    EXPECT_FALSE(TServiceControlManager::ServiceNTEstInstalle("Absent"));
+}
+
+TEST_F(ServiceSystemd, RemovingEveryMakerServiceMatchingTheCriterionReportsEach)
+{
+    Executer(installation);
+    Executer({"-InstallerServiceNT", "-Identifiant", "Autre", "-Titre", "Autre chose",
+              "-Descriptif", "d", "-NomApplication", "n"});
+    QStringList idents, titres;
+    EXPECT_TRUE(TServiceControlManager::ChercherServicesOrvane(idents, titres, "", ""));
+    EXPECT_EQ(idents, QStringList({"Autre", "RelaisZEB200ABCService"}));
+    EXPECT_FALSE(TServiceControlManager::IlExisteUnServiceOrvane("", "/ailleurs/zebrelais"));
+
+    boite->Textes.clear();
+    Executer({"-DesinstallerServicesNTOrvane", "-Critere", "Relais ZEB"});
+    EXPECT_EQ(boite->Textes,
+              QStringList({"Le service Orvane - Relais ZEB 200 ABC a été supprimé, il "
+                           "n'est plus enregistré comme service Windows ..."}));
+    EXPECT_TRUE(QFile::exists(TServiceControlManager::FichierUnite("Autre")));
+    EXPECT_FALSE(QFile::exists(TServiceControlManager::FichierUnite("RelaisZEB200ABCService")));
+}
+
+TEST(MotDePasseService, ScramblingIsReversiblePrintableAndWithoutSpacesOrQuotes)
+{
+    for (const QString &motDePasse : {QString(""), QString("a"), QString("aaaa"),
+                                      QString("mot de \"passe\""), QString("çé€😀")}) {
+        const QString forme = BrouillerMotDePasse(motDePasse);
+        EXPECT_FALSE(forme.contains(' '));
+        EXPECT_FALSE(forme.contains('"'));
+        EXPECT_EQ(DebrouillerMotDePasse(forme), motDePasse);
+    }
+    EXPECT_EQ(BrouillerMotDePasse("aaaa"), "C4CDD2DB"); // same letter, different bytes
+    EXPECT_EQ(DebrouillerMotDePasse("C4C"), "");
+    EXPECT_EQ(DebrouillerMotDePasse("zz"), "");
+}
+
+TEST(ServiceNTOrvane, StopControlReportsOnceAndEndsTheLoop)
+{
+    TServiceNTOrvane &service = TServiceNTOrvane::Instance();
+    QStringList rapports;
+    service.DefinirNotification(
+        [&](const QByteArray &etat) { rapports << QString::fromLatin1(etat); });
+    platform::TBoucleEvenements::Instance().Reinitialiser();
+    service.Demarrer();
+    QTimer::singleShot(0, [&] { service.CtrlHandler(1); });
+    platform::TBoucleEvenements::Instance().Boucler();
+    service.Arreter(); // the end of the program does not report again
+    service.DefinirNotification({});
+    EXPECT_EQ(rapports, QStringList({"READY=1", "STOPPING=1"}));
+}
