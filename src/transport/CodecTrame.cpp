@@ -15,7 +15,7 @@ namespace
 
 [[noreturn]] void TailleErronee()
 {
-    throw Exception(TexteTransport(RessourceTransport::TailleErronee));
+    throw Exception(platform::Texte(ressources::TR_TailleOrdreErronee));
 }
 
 // Where an inflation stands: first the 15 header bytes, then the parameter, then whatever
@@ -227,7 +227,7 @@ TypeResultatDecodage TCodecTrame::DecoderTrame(TBufferDynamique &aBuffer,
         if (!aBuffer.Peek(entete, 1))
             return TypeResultatDecodage::AucuneTrame;
         if (entete[0] != VERSION_TRAME)
-            return anomalie(FormaterTexte(TexteTransport(RessourceTransport::VersionNonSupportee),
+            return anomalie(FormaterTexte(platform::Texte(ressources::TR_VersionTrameNonSupportee),
                                           {int(entete[0])}));
         if (!aBuffer.Peek(entete, 2))
             return TypeResultatDecodage::AucuneTrame;
@@ -235,7 +235,7 @@ TypeResultatDecodage TCodecTrame::DecoderTrame(TBufferDynamique &aBuffer,
         if (format != FORMAT_TRAME_CLAIR_ANCIEN && format != FORMAT_TRAME_CLAIR &&
             format != FORMAT_TRAME_CHIFFRE)
             return anomalie(
-                FormaterTexte(TexteTransport(RessourceTransport::FormatInconnu), {int(format)}));
+                FormaterTexte(platform::Texte(ressources::TR_FormatTrameInconnu), {int(format)}));
         if (!aBuffer.Peek(entete, TAILLE_ENTETE_TRAME))
             return TypeResultatDecodage::AucuneTrame;
         const qint32 longueur = qFromLittleEndian<qint32>(entete + 2);
@@ -294,7 +294,7 @@ TypeResultatDecodage TCodecTrame::DecoderTrame(TBufferDynamique &aBuffer,
         throw;
     } catch (const Exception &e) {
         aMessage = TypeMessageRecu();
-        return anomalie(FormaterTexte(TexteTransport(RessourceTransport::ExceptionPendantDecodage),
-                                      {e.Message()}));
+        return anomalie(
+            FormaterTexte(platform::Texte(ressources::TR_ExceptionPendantDecodage), {e.Message()}));
     }
 }

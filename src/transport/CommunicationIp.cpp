@@ -4,6 +4,7 @@
 #include "transport/Const_Transport.h"
 #include "transport/FormatTexte.h"
 #include "transport/IPAddress.h"
+#include "transport/TraceReseau.h"
 #include "transport/Type_EnveloppeOrdreReseau.h"
 
 #include <QSysInfo>
@@ -13,6 +14,7 @@ TCommunicationIp::TCommunicationIp(QObject *aParent)
       FAdresseServeur(TIPAddress::Loopback().ToString()),
       FOrdresReseau(std::make_unique<TXiOrdreReseau>())
 {
+    journal::InitialiserTracesReseau();
     EnregistrerOrdre(CM_DEMANDER_HOST, Traitement(&TCommunicationIp::TraiterDemanderHost));
     EnregistrerOrdre(CM_ENVOYER_HOST, Traitement(&TCommunicationIp::TraiterEnvoyerHost));
     EnregistrerOrdre(CM_DECONNEXION, Traitement(&TCommunicationIp::TraiterDeconnexion));
@@ -78,10 +80,51 @@ QString TCommunicationIp::NomProtocole() const
 
 // ---- Life cycle ----
 
+namespace
+{
+
+// Identity of a transport in the trace lines.
+QVariant Identite(const void *aObjet)
+{
+    return QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(aObjet)));
+}
+
+// Traces an entry line and indents; the exit line is traced and outdented on destruction.
+class TTraceEntreeSortie
+{
+public:
+    TTraceEntreeSortie(const TCommunicationIp *aObjet, const char *aOperation)
+        : FObjet(aObjet), FOperation(aOperation)
+    {
+        if (TTraceSimple *t = TraceReseau(1)) {
+            t->FormatterEtTracer(
+                QStringLiteral("TCommunicationIp(%x %s).%s () --->"),
+                {Identite(FObjet), FObjet->NomProtocole(), QString::fromLatin1(FOperation)}, 1);
+            t->Indenter();
+        }
+    }
+    ~TTraceEntreeSortie()
+    {
+        if (TTraceSimple *t = TraceReseau(1)) {
+            t->Desindenter();
+            t->FormatterEtTracer(
+                QStringLiteral("TCommunicationIp(%x %s).%s () <---"),
+                {Identite(FObjet), FObjet->NomProtocole(), QString::fromLatin1(FOperation)}, 1);
+        }
+    }
+
+private:
+    const TCommunicationIp *FObjet;
+    const char *FOperation;
+};
+
+} // namespace
+
 bool TCommunicationIp::Activer(bool aForcer)
 {
     if (FActif)
         return false;
+    TTraceEntreeSortie trace(this, "Activer");
     if (aForcer || !SurRequeteActivation || SurRequeteActivation(this)) {
         FActif = ActiverCommunication();
         if (FActif && SurActivation)
@@ -94,6 +137,7 @@ bool TCommunicationIp::Desactiver(TypeModeDeconnexionApplicatif aCause, bool aFo
 {
     if (!FActif)
         return false;
+    TTraceEntreeSortie trace(this, "Desactiver");
     if (aForcer || !SurRequeteDesactivation || SurRequeteDesactivation(this)) {
         FActif = !DesactiverCommunication(aCause);
         if (!FActif && SurDesactivation)
@@ -105,6 +149,9 @@ bool TCommunicationIp::Desactiver(TypeModeDeconnexionApplicatif aCause, bool aFo
 bool TCommunicationIp::ActiverCommunication()
 {
     FActif = true;
+    if (TTraceSimple *t = TraceReseau(1))
+        t->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x %s).ActiverCommunication () !"),
+                             {Identite(this), NomProtocole()}, 1);
     return true;
 }
 
@@ -116,6 +163,9 @@ bool TCommunicationIp::DesactiverCommunication(TypeModeDeconnexionApplicatif aCa
         EnvoyerDeconnexion(destination, aCause, 0);
     }
     FActif = false;
+    if (TTraceSimple *t = TraceReseau(1))
+        t->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x %s).DesactiverCommunication () !"),
+                             {Identite(this), NomProtocole()}, 1);
     return true;
 }
 
@@ -126,6 +176,15 @@ void TCommunicationIp::DestinationParDefaut(TypeInfosEchange &aInfosEchange) con
 
 // ---- Sending ----
 
+void TCommunicationIp::TraceEnvoiOrdre(const TypeInfosEchange &aInfosEchange,
+                                       quint32 aOrdreID) const
+{
+    if (TTraceSimple *t = TraceReseau(9))
+        t->FormatterEtTracer(
+            QStringLiteral("TCommunicationIp(%x, %s/#%d).EnvoyerOrdre (Ordre : %s)"),
+            {Identite(this), NomProtocole(), aInfosEchange.IdentConnexion, NomOrdre(aOrdreID)}, 9);
+}
+
 void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange &aInfosEchange, quint32 aOrdreID)
 {
     EnvoyerOrdre(aInfosEchange, aOrdreID, nullptr, 0);
@@ -134,6 +193,7 @@ void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange &aInfosEchange, quint
 void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
                                     const void *aParametre, quint32 aTaille)
 {
+    TraceEnvoiOrdre(aInfosEchange, aOrdreID);
     const QByteArray trame =
         TCodecTrame::Instance().EncoderTrame(aOrdreID, aInfosEchange, aParametre, aTaille);
     if (!trame.isEmpty())
@@ -145,6 +205,12 @@ void TCommunicationIp::EnvoyerOrdreReseau(const TypeInfosEchange &aInfosEchange,
                                           qint32 aIdentifiantInterlocuteur, const void *aDonnees,
                                           quint32 aTaille)
 {
+    if (TTraceSimple *t = TraceReseau(9)) {
+        t->FormatterEtTracer(
+            QStringLiteral("TCommunicationIp(%x, %s/#%d).EnvoyerOrdreReseau (OrdreReseau : %s)"),
+            {Identite(this), NomProtocole(), aInfosEchange.IdentConnexion, aNomOrdre}, 9);
+        TraceEnvoiOrdre(aInfosEchange, CM_ENVOYER_OrdreReseau);
+    }
     TypeEnteteEnvoyerOrdreReseau entete;
     entete.Destination = aInfosEchange;
     entete.NomOrdre = TypeChaineCourte128::DepuisTexte(aNomOrdre);
@@ -165,6 +231,12 @@ void TCommunicationIp::RepondreOrdreReseau(const TypeInfosEchange &aInfosEchange
                                            const QString &aNomOrdre, const void *aDonnees,
                                            quint32 aTaille)
 {
+    if (TTraceSimple *t = TraceReseau(9)) {
+        t->FormatterEtTracer(
+            QStringLiteral("TCommunicationIp(%x, %s/#%d).RepondreOrdreReseau (OrdreReseau : %s)"),
+            {Identite(this), NomProtocole(), aInfosEchange.IdentConnexion, aNomOrdre}, 9);
+        TraceEnvoiOrdre(aInfosEchange, CM_REPONDRE_OrdreReseau);
+    }
     TypeEnteteRepondreOrdreReseau entete;
     entete.NomOrdre = TypeChaineCourte128::DepuisTexte(aNomOrdre);
     entete.Taille = aTaille;
@@ -265,21 +337,26 @@ bool TCommunicationIp::TraiterOrdreReseau(const TypeSockAddrIn &aAdresse,
         // Keep-alive: dropped; a parameter with it is malformed.
         if (aTaille != 0)
             SignalerAnomalieEchange(
-                aAdresse, FormaterTexte(TexteTransport(RessourceTransport::OrdreNulNonTrouve), {0}),
+                aAdresse, FormaterTexte(platform::Texte(ressources::TR_OrdreNulNonTrouve), {0}),
                 aIdentifiantMachine);
         return true;
     }
     const TypeOrdreReseau *ordre = FOrdresReseau->Chercher(aOrdreID);
     if (!ordre) {
         SignalerAnomalieEchange(
-            aAdresse, FormaterTexte(TexteTransport(RessourceTransport::OrdreNonTrouve), {aOrdreID}),
+            aAdresse, FormaterTexte(platform::Texte(ressources::TR_OrdreNonTrouve), {aOrdreID}),
             aIdentifiantMachine);
         return true;
     }
+    if (TTraceSimple *t = TraceReseau(9))
+        t->FormatterEtTracer(
+            QStringLiteral("TCommunicationIp(%x, %s/#%d).TraiterOrdreReseau (Ordre : %s(%x)) !"),
+            {Identite(this), NomProtocole(), aInfosEchange.IdentConnexion, ordre->Nom, aOrdreID},
+            9);
     if (aTaille < ordre->TailleMin || aTaille > ordre->TailleMax) {
         SignalerAnomalieEchange(
             aAdresse,
-            FormaterTexte(TexteTransport(RessourceTransport::TailleHorsBornes),
+            FormaterTexte(platform::Texte(ressources::TR_TailleHorsBornes),
                           {aTaille, ordre->TailleMin, ordre->TailleMax, ordre->Nom, aOrdreID}),
             aIdentifiantMachine);
         return true;
@@ -301,7 +378,7 @@ void TCommunicationIp::SignalerAnomalieEchange(const TypeSockAddrIn &aAdresse,
 {
     if (FBlackListage)
         FBlackListage->EnregistrerResultatEvenement(
-            TexteTransport(RessourceTransport::EvenementEchangeDonnees), aAdresse.AdresseTexte(),
+            platform::Texte(ressources::TR_EvenementEchangeDonnees), aAdresse.AdresseTexte(),
             aIdentifiantMachine, true, aRaison);
 }
 

@@ -187,6 +187,8 @@ protected:
     }
 
 private:
+    void TraceEnvoiOrdre(const TypeInfosEchange &aInfosEchange, quint32 aOrdreID) const;
+
     bool FActif = false;
     QString FAdresseLocale;
     QString FAdresseServeur;

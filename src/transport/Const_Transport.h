@@ -1,7 +1,9 @@
 #pragma once
 // Order numbers, order names and the resource texts of the transport layer.
-// Every user-visible text of the folder is declared once in Const_Transport.cpp and read
-// through TexteTransport(), so that a language module can replace it later.
+// Every user-visible text of the folder is declared once below and read
+// through platform::Texte(), so that a language module can replace it later.
+#include "platform/Ressources.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -51,28 +53,52 @@ struct TypeDefinitionOrdre {
 // The known order with that number, nullptr when the number is not one of them.
 const TypeDefinitionOrdre *DefinitionOrdre(quint32 aOrdreID);
 
-// Resource texts of the transport layer.
-enum class RessourceTransport {
-    ChaineCourteAnsiTropLongue, // %0:d length, %1:d capacity
-    ChaineCourteTropLongue,     // %0:d length, %1:d capacity
-    VersionNonSupportee,        // %d
-    FormatInconnu,              // %d
-    TailleErronee,
-    ExceptionPendantDecodage, // %s
-    OrdreNulNonTrouve,        // %d
-    OrdreNonTrouve,           // 0x%x
-    TailleHorsBornes,         // %d, %d, %d, %s, 0x%x
-    EvenementEchangeDonnees,
-    ConversionPortImpossible, // %s
-    ActivationImpossible,     // %s
-    ErreurReseau,             // %s, %s
-    MessageDErreur,           // %d
-    AdresseInvalide,          // %s
-    ChiffrementEchecCode,     // %0:.8x, %1:s
-    ChiffrementEchec,
-    FournisseurNonCharge, // %s
-    HachageEchec,         // %0:.8x, %1:s
-    HachageTailleInattendue,
-};
+// Resource texts of the transport layer (read through platform::Texte).
+namespace ressources
+{
 
-QString TexteTransport(RessourceTransport aRessource);
+inline constexpr TRessourceTexte TR_ChaineCourteAnsiTropLongue{
+    "TR_ChaineCourteAnsiTropLongue", "Une chaîne courte ANSI de taille %0:d ne peut être traitée "
+                                     "en tant que TypeChaineCourte%1:dAnsi"};
+inline constexpr TRessourceTexte TR_ChaineCourteTropLongue{
+    "TR_ChaineCourteTropLongue",
+    "Une chaîne courte de taille %0:d ne peut être traitée en tant que TypeChaineCourte%1:d"};
+inline constexpr TRessourceTexte TR_VersionTrameNonSupportee{"TR_VersionTrameNonSupportee",
+                                                             "Version %d non supportée"};
+inline constexpr TRessourceTexte TR_FormatTrameInconnu{"TR_FormatTrameInconnu",
+                                                       "Format %d inconnu"};
+inline constexpr TRessourceTexte TR_TailleOrdreErronee{"TR_TailleOrdreErronee", "Taille erronée !"};
+inline constexpr TRessourceTexte TR_ExceptionPendantDecodage{
+    "TR_ExceptionPendantDecodage", "Exception (%s) pendant le décodége de l'ordre"};
+inline constexpr TRessourceTexte TR_OrdreNulNonTrouve{"TR_OrdreNulNonTrouve",
+                                                      "Ordre réseau (%d) non trouvé"};
+inline constexpr TRessourceTexte TR_OrdreNonTrouve{"TR_OrdreNonTrouve",
+                                                   "Ordre réseau (0x%x) non trouvé"};
+inline constexpr TRessourceTexte TR_TailleHorsBornes{
+    "TR_TailleHorsBornes", "Taille erronée (%d hors de [%d,%d])pour ordre %s (0x%x)"};
+inline constexpr TRessourceTexte TR_EvenementEchangeDonnees{"TR_EvenementEchangeDonnees",
+                                                            "EchangeDonnées"};
+inline constexpr TRessourceTexte TR_ConversionPortImpossible{
+    "TR_ConversionPortImpossible",
+    "Impossible d'activer l'application sur le port '%s'. Vérifier votre configuration réseau ou "
+    "essayer avec le n° de port correspondant."};
+inline constexpr TRessourceTexte TR_ActivationImpossible{
+    "TR_ActivationImpossible", "Impossible d'activer l'application sur le port '%s'. Vérifier "
+                               "qu'il n'est pas déjà utilisé par une autre application."};
+inline constexpr TRessourceTexte TR_ErreurReseau{
+    "TR_ErreurReseau", "Une erreur réseau est survenue (\"%s\" sur le socket \"%s\")."};
+inline constexpr TRessourceTexte TR_MessageDErreurReseau{"TR_MessageDErreurReseau", "(%d)"};
+inline constexpr TRessourceTexte TR_AdresseIPInvalide{"TR_AdresseIPInvalide",
+                                                      "la chaîne %s n'est pas une adresse valide"};
+inline constexpr TRessourceTexte TR_ChiffrementEchecCode{
+    "TR_ChiffrementEchecCode", "Échec de l'opération de chiffrement (0x%0:.8x) : %1:s"};
+inline constexpr TRessourceTexte TR_ChiffrementEchec{"TR_ChiffrementEchec",
+                                                     "Échec de l'opération de chiffrement"};
+inline constexpr TRessourceTexte TR_FournisseurNonCharge{
+    "TR_FournisseurNonCharge", "Le fournisseur cryptographique \"%s\" n'a pas pu être chargé."};
+inline constexpr TRessourceTexte TR_HachageEchec{
+    "TR_HachageEchec", "Échec de l'opération de hachage (0x%0:.8x) : %1:s"};
+inline constexpr TRessourceTexte TR_HachageTailleInattendue{
+    "TR_HachageTailleInattendue", "La valeur de hachage n'a pas la taille attendue"};
+
+} // namespace ressources

@@ -40,7 +40,7 @@ void TSingletonCryptographieMS::Initialiser()
         EVP_CIPHER_free(ecb);
         EVP_MD_free(md5);
         CodeErreurFournisseur();
-        throw Exception(FormaterTexte(TexteTransport(RessourceTransport::FournisseurNonCharge),
+        throw Exception(FormaterTexte(platform::Texte(ressources::TR_FournisseurNonCharge),
                                       {NomFournisseur()}));
     }
     FAesCbc = cbc;
@@ -73,7 +73,7 @@ namespace
 {
     QString texte;
     const quint32 code = CodeErreurFournisseur(&texte);
-    throw Exception(FormaterTexte(TexteTransport(RessourceTransport::HachageEchec), {code, texte}));
+    throw Exception(FormaterTexte(platform::Texte(ressources::TR_HachageEchec), {code, texte}));
 }
 
 struct LibererContexteMd {
@@ -90,7 +90,7 @@ TypeCondensatMD5 TSingletonCryptographieMS::MD5(const void *aDonnees, qsizetype 
                    condensat.data(), &taille, Md5(), nullptr) != 1)
         EchecHachage();
     if (taille != condensat.size())
-        throw Exception(TexteTransport(RessourceTransport::HachageTailleInattendue));
+        throw Exception(platform::Texte(ressources::TR_HachageTailleInattendue));
     return condensat;
 }
 
@@ -119,7 +119,7 @@ TypeCondensatMD5 TSingletonCryptographieMS::MD5(QIODevice &aFlux)
     if (echec || EVP_DigestFinal_ex(ctx.get(), condensat.data(), &taille) != 1)
         EchecHachage();
     if (taille != condensat.size())
-        throw Exception(TexteTransport(RessourceTransport::HachageTailleInattendue));
+        throw Exception(platform::Texte(ressources::TR_HachageTailleInattendue));
     return condensat;
 }
 

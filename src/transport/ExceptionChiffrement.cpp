@@ -11,8 +11,8 @@ namespace
 QString MessageChiffrement(quint32 aCode, const QString &aTexteSysteme)
 {
     if (aCode == 0)
-        return TexteTransport(RessourceTransport::ChiffrementEchec);
-    return FormaterTexte(TexteTransport(RessourceTransport::ChiffrementEchecCode),
+        return platform::Texte(ressources::TR_ChiffrementEchec);
+    return FormaterTexte(platform::Texte(ressources::TR_ChiffrementEchecCode),
                          {aCode, aTexteSysteme});
 }
 

@@ -5,25 +5,25 @@
 
 EConversionPortImpossible::EConversionPortImpossible(const QString &aPort)
     : EExceptionReseau(
-          FormaterTexte(TexteTransport(RessourceTransport::ConversionPortImpossible), {aPort})),
+          FormaterTexte(platform::Texte(ressources::TR_ConversionPortImpossible), {aPort})),
       FPort(aPort)
 {
 }
 
 EActivationImpossible::EActivationImpossible(const QString &aPort)
     : EExceptionReseau(
-          FormaterTexte(TexteTransport(RessourceTransport::ActivationImpossible), {aPort})),
+          FormaterTexte(platform::Texte(ressources::TR_ActivationImpossible), {aPort})),
       FPort(aPort)
 {
 }
 
 QString EErreurReseau::MessageDErreur(qint32 aCodeErreur)
 {
-    return FormaterTexte(TexteTransport(RessourceTransport::MessageDErreur), {aCodeErreur});
+    return FormaterTexte(platform::Texte(ressources::TR_MessageDErreurReseau), {aCodeErreur});
 }
 
 EErreurReseau::EErreurReseau(qint32 aCodeErreur, const QString &aAdresse)
-    : EExceptionReseau(FormaterTexte(TexteTransport(RessourceTransport::ErreurReseau),
+    : EExceptionReseau(FormaterTexte(platform::Texte(ressources::TR_ErreurReseau),
                                      {MessageDErreur(aCodeErreur), aAdresse})),
       FCodeErreur(aCodeErreur), FAdresse(aAdresse)
 {

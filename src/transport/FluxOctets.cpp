@@ -6,7 +6,7 @@
 const quint8 *TLecteurOctets::Avancer(qsizetype aTaille)
 {
     if (aTaille < 0 || aTaille > FTaille - FPosition)
-        throw Exception(TexteTransport(RessourceTransport::TailleErronee));
+        throw Exception(platform::Texte(ressources::TR_TailleOrdreErronee));
     const quint8 *p = FDonnees + FPosition;
     FPosition += aTaille;
     return p;
@@ -15,6 +15,6 @@ const quint8 *TLecteurOctets::Avancer(qsizetype aTaille)
 void TLecteurOctets::Positionner(qsizetype aPosition)
 {
     if (aPosition < 0 || aPosition > FTaille)
-        throw Exception(TexteTransport(RessourceTransport::TailleErronee));
+        throw Exception(platform::Texte(ressources::TR_TailleOrdreErronee));
     FPosition = aPosition;
 }

@@ -56,7 +56,7 @@ QString TIPAddress::TryParse(const QString &aChaine, QString *aIPFormattee)
 {
     const auto a = Parse(aChaine);
     if (!a)
-        return FormaterTexte(TexteTransport(RessourceTransport::AdresseInvalide), {aChaine});
+        return FormaterTexte(platform::Texte(ressources::TR_AdresseIPInvalide), {aChaine});
     if (aIPFormattee)
         *aIPFormattee = a->ToString();
     return QString();

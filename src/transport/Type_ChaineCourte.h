@@ -45,7 +45,7 @@ template <int NN> struct TypeChaineCourteAnsi {
         c.FLongueur = aLecteur.Lire8();
         if (c.FLongueur > NN)
             throw Exception(
-                FormaterTexte(TexteTransport(RessourceTransport::ChaineCourteAnsiTropLongue),
+                FormaterTexte(platform::Texte(ressources::TR_ChaineCourteAnsiTropLongue),
                               {int(c.FLongueur), NN}));
         aLecteur.LireOctets(c.FCaracteres.data(), NN);
         // Bytes past the length are not text: keep the record canonical.
@@ -93,9 +93,8 @@ template <int NN> struct TypeChaineCourte {
         TypeChaineCourte c;
         c.FLongueur = aLecteur.Lire16();
         if (c.FLongueur > NN)
-            throw Exception(
-                FormaterTexte(TexteTransport(RessourceTransport::ChaineCourteTropLongue),
-                              {int(c.FLongueur), NN}));
+            throw Exception(FormaterTexte(platform::Texte(ressources::TR_ChaineCourteTropLongue),
+                                          {int(c.FLongueur), NN}));
         for (int i = 0; i < NN; ++i)
             c.FCaracteres[i] = i < c.FLongueur ? aLecteur.Lire16() : (aLecteur.Lire16(), 0);
         return c;

@@ -12,7 +12,7 @@ TypeEnteteEnvoyerOrdreReseau TypeEnteteEnvoyerOrdreReseau::Lire(const quint8 *aP
     e.IdentifiantInterlocuteur = l.LireI32();
     e.Taille = l.Lire32();
     if (e.Taille > quint64(l.Restant()))
-        throw Exception(TexteTransport(RessourceTransport::TailleErronee));
+        throw Exception(platform::Texte(ressources::TR_TailleOrdreErronee));
     return e;
 }
 
@@ -43,7 +43,7 @@ TypeEnteteRepondreOrdreReseau TypeEnteteRepondreOrdreReseau::Lire(const quint8 *
     e.NomOrdre = TypeChaineCourte128::Lire(l);
     e.Taille = l.Lire32();
     if (e.Taille > quint64(l.Restant()))
-        throw Exception(TexteTransport(RessourceTransport::TailleErronee));
+        throw Exception(platform::Texte(ressources::TR_TailleOrdreErronee));
     return e;
 }
 
