@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 
 namespace platform
@@ -11,6 +12,7 @@ namespace
 {
 const qint64 kJourZero = QDate(1899, 12, 30).toJulianDay();
 constexpr double kMsParJour = 86400000.0;
+constexpr qint64 kJoursJusquA1970 = 25569; // 1899-12-30 to 1970-01-01
 
 std::optional<TDateTime> &HeureFixee()
 {
@@ -19,10 +21,24 @@ std::optional<TDateTime> &HeureFixee()
 }
 } // namespace
 
+// Read straight from the system: QDateTime's local-time conversion costs microseconds, and
+// the black-listing reads the time on every connection check.
 TDateTime Maintenant()
 {
     const auto &fixee = HeureFixee();
-    return fixee ? *fixee : VersTDateTime(QDateTime::currentDateTime());
+    if (fixee)
+        return *fixee;
+    timespec instant{};
+    clock_gettime(CLOCK_REALTIME, &instant);
+    tm local{};
+    localtime_r(&instant.tv_sec, &local);
+    const qint64 secondesLocales = qint64(instant.tv_sec) + local.tm_gmtoff;
+    const qint64 millisecondes = secondesLocales * 1000 + instant.tv_nsec / 1000000;
+    // Whole days and the time of day, split so that times before 1970 keep a positive time.
+    const qint64 jours = millisecondes >= 0 ? millisecondes / qint64(kMsParJour)
+                                            : -((-millisecondes - 1) / qint64(kMsParJour)) - 1;
+    const qint64 reste = millisecondes - jours * qint64(kMsParJour);
+    return double(jours + kJoursJusquA1970) + reste / kMsParJour;
 }
 
 QDateTime MaintenantQt()

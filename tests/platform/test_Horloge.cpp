@@ -50,3 +50,12 @@ TEST(Horloge, SecondesEntiereEntreDeuxInstants)
     EXPECT_EQ(SecondesEntre(t + 20 * UneSeconde - UneMilliseconde, t), 19);
     EXPECT_EQ(SecondesEntre(t + 3 * UneMinute, t), 180);
 }
+
+TEST(Horloge, HeureSystemeEgaleALHeureLocaleDeQt)
+{
+    const QDateTime avant = QDateTime::currentDateTime();
+    const TDateTime maintenant = Maintenant();
+    const QDateTime apres = QDateTime::currentDateTime();
+    EXPECT_GE(VersQDateTime(maintenant).msecsTo(apres), 0);
+    EXPECT_LE(avant.msecsTo(VersQDateTime(maintenant)), 1) << "within the millisecond cut";
+}
