@@ -1,0 +1,18 @@
+#pragma once
+// The interlocutor manager: interlocutor ident -> interlocutor. Published in the extension
+// dictionary as IGestionnaireInterlocuteurs.
+#include "serialization/I_Interlocuteur.h"
+
+#include <QHash>
+
+class TGestionnaireInterlocuteurs : public IGestionnaireInterlocuteurs
+{
+public:
+    // Replaces an interlocutor already registered under the ident.
+    void Ajouter(qint32 aIdent, const IInterlocuteurPtr &aInterlocuteur) override;
+    IInterlocuteurPtr Interlocuteur(qint32 aIdent) const override;
+    void Supprimer(qint32 aIdent) override;
+
+private:
+    QHash<qint32, IInterlocuteurPtr> FInterlocuteurs;
+};
