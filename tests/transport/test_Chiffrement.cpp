@@ -308,6 +308,9 @@ TEST(TextesCles, TextesDesIdentifiantsEtLeursCles)
                                              QStringLiteral("ETAB01"), QStringLiteral("CLE42"));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(authentification.Cle().data()), 16).toHex(),
               QByteArray("8ea183a48d74598581120c2faa20c8bf"));
+    TChiffreurClientServeur accents(QStringLiteral("ÉLÈVE"), QString());
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(accents.Cle().data()), 16).toHex(),
+              QByteArray("d1f9487bc7a724fd5b4166993e03ab46"));
 }
 
 TEST(TextesCles, CleDeSessionDeSoixanteCaracteresDeLAlphabet)

@@ -99,6 +99,19 @@ TEST_F(Trames, LEncodeurEcritLesChampsDesTables)
     EXPECT_EQ(transport.Envois[0].InfosEchange, (TypeInfosEchange{-5, GE_TousLogues}));
 }
 
+TEST_F(Trames, LesExemplesDesNotesDeProtocole)
+{
+    // Default-level zlib (1.2.13) output, as the protocol notes give it.
+    transport.EnvoyerOrdre({0, GE_TousConnectes}, 0);
+    transport.DemanderHost({5, GE_Unique});
+    ASSERT_EQ(transport.Envois.size(), 2u);
+    EXPECT_EQ(transport.Envois[0].Trame.toHex(' '),
+              QByteArray("01 01 0b 00 00 00 78 9c 63 64 40 01 00 00 1e 00 02"));
+    EXPECT_EQ(transport.Envois[1].Trame.toHex(' '),
+              QByteArray("01 01 14 00 00 00 78 9c 63 64 60 66 60 60 60 05 62 26 20 66 00 00 00 "
+                         "7c 00 0c"));
+}
+
 TEST_F(Trames, UneTrameEnPlusieursLecturesEstDecodeeUneFoisAuDernierOctet)
 {
     const QByteArray t = trame::TrameClaire(CM_TEST, QByteArray(3000, 'p'));
