@@ -1,5 +1,6 @@
 #include "serialization/BlocBaseUtilisateurs.h"
 
+#include "serialization/AdresseSocket.h"
 #include "serialization/BinaryFormatter.h"
 #include "serialization/ExceptionsSerialisation.h"
 
@@ -85,7 +86,7 @@ void Ecrire(TBinaryFormatterWithSize &f, const TypeProfilServeur &p)
     f.EcrireString(p.PortTcpEcoute);
     f.EcrireString(p.BaseAssociee);
     f.EcrireString(p.PosteHote);
-    f.Ecrire(p.AdresseHote.data(), static_cast<qint64>(p.AdresseHote.size()));
+    EcrireAdresse(f, p.AdresseHote);
     f.EcrireBoolean(p.Charge);
     f.EcrireBoolean(p.EnService);
     f.EcrireBoolean(p.Iconifier);
@@ -100,7 +101,7 @@ void Lire(TBinaryFormatterWithSize &f, TypeProfilServeur &p)
     f.LireString(p.PortTcpEcoute);
     f.LireString(p.BaseAssociee);
     f.LireString(p.PosteHote);
-    f.Lire(p.AdresseHote.data(), static_cast<qint64>(p.AdresseHote.size()));
+    p.AdresseHote = LireAdresse(f);
     f.LireBoolean(p.Charge);
     f.LireBoolean(p.EnService);
     f.LireBoolean(p.Iconifier);

@@ -2,7 +2,8 @@
 // Texts of the serialization layer and of the order objects.
 #include "platform/Ressources.h"
 
-#include <QStringList>
+#include <QVariant>
+#include <initializer_list>
 
 namespace ressources
 {
@@ -42,6 +43,5 @@ inline constexpr TRessourceTexte BaseUtilisateursIndisponible{
 
 } // namespace ressources
 
-// The text with its "%s" / "%d" / "%x" / "%n:s" placeholders replaced by the arguments.
-QString FormaterTexte(const QString &modele, const QStringList &arguments);
-QString TexteFormate(const TRessourceTexte &ressource, const QStringList &arguments);
+// The resource text with its format placeholders replaced by the arguments.
+QString TexteFormate(const TRessourceTexte &ressource, std::initializer_list<QVariant> arguments);

@@ -4,6 +4,7 @@
 // asynchronous send, UDP active, TCP active, TCP side in exclusive mode.
 #include "platform/Interface.h"
 #include "serialization/I_Resultat.h"
+#include "transport/Type_Transport.h"
 
 #include <memory>
 
@@ -12,15 +13,12 @@ class TOrdreReseau;
 class ICommuniquantReseau : public virtual IInterface
 {
 public:
-    // aProto: 0 UDP, 1 TCP. The destination is a connection ident and a destination kind
-    // (one byte, 2 = one connection). aOption goes into the serialised-order frame.
-    virtual void EnvoyerOrdreReseauSynchrone(qint32 aProto, qint32 aIdentDestination,
-                                             quint8 aGenreDestination, IResultatPtr &aResultat,
-                                             qint32 aOption,
+    // aProto: 0 UDP, 1 TCP. aOption goes into the serialised-order frame.
+    virtual void EnvoyerOrdreReseauSynchrone(qint32 aProto, const TypeInfosEchange &aDestination,
+                                             IResultatPtr &aResultat, qint32 aOption,
                                              const std::shared_ptr<TOrdreReseau> &aOrdre) = 0;
-    virtual void EnvoyerOrdreReseauAsynchrone(qint32 aProto, qint32 aIdentDestination,
-                                              quint8 aGenreDestination, IResultatPtr &aResultat,
-                                              qint32 aOption,
+    virtual void EnvoyerOrdreReseauAsynchrone(qint32 aProto, const TypeInfosEchange &aDestination,
+                                              IResultatPtr &aResultat, qint32 aOption,
                                               const std::shared_ptr<TOrdreReseau> &aOrdre) = 0;
     virtual bool UdpActif() const = 0;
     virtual bool TcpActif() const = 0;

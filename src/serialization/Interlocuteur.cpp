@@ -7,12 +7,6 @@
 #include "serialization/ProxiesServices.h"
 #include "serialization/Resultat.h"
 
-namespace
-{
-constexpr qint32 ProtocoleTcp = 1;
-constexpr quint8 GenreUneConnexion = 2;
-} // namespace
-
 TInterlocuteur::TInterlocuteur(qint32 aIdent, ICommuniquantReseau *aComposant,
                                IInterfacePtr aContexte)
     : FIdent(aIdent), FComposant(aComposant), FContexte(std::move(aContexte))
@@ -29,12 +23,13 @@ IResultatPtr TInterlocuteur::Envoyer(bool aSynchrone, const std::shared_ptr<TOrd
     if (const auto moi = weak_from_this().lock())
         aOrdre->SetInterlocuteur(std::dynamic_pointer_cast<IInterlocuteur>(moi));
     IResultatPtr resultat;
+    TypeInfosEchange destination;
+    destination.IdentConnexion = IdentDestination();
+    destination.Genre = GE_Unique;
     if (aSynchrone)
-        composant->EnvoyerOrdreReseauSynchrone(ProtocoleTcp, IdentDestination(), GenreUneConnexion,
-                                               resultat, aOption, aOrdre);
+        composant->EnvoyerOrdreReseauSynchrone(TCP, destination, resultat, aOption, aOrdre);
     else
-        composant->EnvoyerOrdreReseauAsynchrone(ProtocoleTcp, IdentDestination(), GenreUneConnexion,
-                                                resultat, aOption, aOrdre);
+        composant->EnvoyerOrdreReseauAsynchrone(TCP, destination, resultat, aOption, aOrdre);
     return resultat;
 }
 

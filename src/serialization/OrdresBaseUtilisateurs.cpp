@@ -1,5 +1,6 @@
 #include "serialization/OrdresBaseUtilisateurs.h"
 
+#include "serialization/AdresseSocket.h"
 #include "serialization/BlocBaseUtilisateurs.h"
 #include "serialization/ConversionHexadecimale.h"
 #include "serialization/ExceptionsSerialisation.h"
@@ -211,7 +212,7 @@ void TOrdreModificationProfilServeur::EcrireEnregistrement(IFormatter &f) const
     f.EcrireString(FProfil.PortTcpEcoute);
     f.EcrireString(FProfil.BaseAssociee);
     f.EcrireString(FProfil.PosteHote);
-    f.Ecrire(FProfil.AdresseHote.data(), static_cast<qint64>(FProfil.AdresseHote.size()));
+    EcrireAdresse(f, FProfil.AdresseHote);
     f.EcrireBoolean(FProfil.Charge);
     f.EcrireBoolean(FProfil.EnService);
     f.EcrireBoolean(FProfil.Iconifier);
@@ -226,7 +227,7 @@ void TOrdreModificationProfilServeur::LireEnregistrement(IFormatter &f)
     f.LireString(FProfil.PortTcpEcoute);
     f.LireString(FProfil.BaseAssociee);
     f.LireString(FProfil.PosteHote);
-    f.Lire(FProfil.AdresseHote.data(), static_cast<qint64>(FProfil.AdresseHote.size()));
+    FProfil.AdresseHote = LireAdresse(f);
     f.LireBoolean(FProfil.Charge);
     f.LireBoolean(FProfil.EnService);
     f.LireBoolean(FProfil.Iconifier);

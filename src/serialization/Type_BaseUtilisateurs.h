@@ -1,6 +1,8 @@
 #pragma once
 // Records of the users base as the replication orders and the users-base transfer carry
 // them, and the kinds of change.
+#include "transport/Type_SockAddrIn.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -39,9 +41,6 @@ struct TypeMotDePasseCrypte {
     bool operator==(const TypeMotDePasseCrypte &) const = default;
 };
 
-// A Winsock IPv4 socket address as stored: family, port (network order), address, 8 zeros.
-using TypeAdresseSocket = std::array<quint8, 16>;
-
 struct TypeUtilisateur {
     quint32 Ident = 0;
     TypeGenreUtilisateur GenreUtilisateur = GU_SuperUtilisateur;
@@ -73,7 +72,7 @@ struct TypeProfilServeur {
     QString PortTcpEcoute;
     QString BaseAssociee;
     QString PosteHote;
-    TypeAdresseSocket AdresseHote{};
+    TypeSockAddrIn AdresseHote;
     bool Charge = false;
     bool EnService = false;
     bool Iconifier = false;

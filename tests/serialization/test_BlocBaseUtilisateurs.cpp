@@ -69,7 +69,7 @@ TContenuBaseUtilisateurs ContenuComplet()
     p.Numero = 2;
     p.Enregistrement.Ident = 7;
     p.Enregistrement.Nom = QStringLiteral("Prof");
-    p.Enregistrement.AdresseHote[0] = 2;
+    p.Enregistrement.AdresseHote = TypeSockAddrIn::Depuis(0x7F000001, 49500);
     p.Enregistrement.HeureActivation = 45000.5;
     contenu.ProfilsServeurs << p;
     TArticleBase<TypeAffectationUtilisateur> a;

@@ -39,11 +39,11 @@ public:
     qint32 DerniereOption = -1;
     QString DernierNom;
 
-    void EnvoyerOrdreReseauSynchrone(qint32, qint32 aIdentDestination, quint8 aGenreDestination,
+    void EnvoyerOrdreReseauSynchrone(qint32, const TypeInfosEchange &aDestination,
                                      IResultatPtr &aResultat, qint32 aOption,
                                      const std::shared_ptr<TOrdreReseau> &aOrdre) override
     {
-        Noter(aIdentDestination, aGenreDestination, aOption, *aOrdre);
+        Noter(aDestination.IdentConnexion, aDestination.Genre, aOption, *aOrdre);
         aResultat = nullptr;
         const TResultatExecutionOrdre execution = ExecuterOrdreRecu(
             SerialiserOrdre(*aOrdre, TFSModeRequete::Mode()), InterlocuteurDistant, 77, true);
@@ -58,11 +58,11 @@ public:
                 DeserialiserOrdre(execution.Reponse.Octets, TFSModeReponse::Mode()));
         }
     }
-    void EnvoyerOrdreReseauAsynchrone(qint32, qint32 aIdentDestination, quint8 aGenreDestination,
+    void EnvoyerOrdreReseauAsynchrone(qint32, const TypeInfosEchange &aDestination,
                                       IResultatPtr &aResultat, qint32 aOption,
                                       const std::shared_ptr<TOrdreReseau> &aOrdre) override
     {
-        Noter(aIdentDestination, aGenreDestination, aOption, *aOrdre);
+        Noter(aDestination.IdentConnexion, aDestination.Genre, aOption, *aOrdre);
         aResultat = nullptr;
     }
     bool UdpActif() const override { return false; }

@@ -74,7 +74,7 @@ TypeProfilServeur ProfilExemple()
     p.PortTcpEcoute = QStringLiteral("49500");
     p.BaseAssociee = QStringLiteral("Base");
     p.PosteHote = QStringLiteral("hote");
-    p.AdresseHote = {2, 0, 0xC1, 0x5C, 192, 168, 1, 10, 0, 0, 0, 0, 0, 0, 0, 0};
+    p.AdresseHote = TypeSockAddrIn::Depuis(0xC0A8010A, 49500); // 192.168.1.10:49500
     p.Charge = true;
     p.Iconifier = true;
     p.HeureActivation = 2.0;
