@@ -7,6 +7,10 @@
 #include "platform/Environnement.h"
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
+#include "settings/ImplInformationsConnexion.h"
+#include "settings/ImplPersistanceParametresApplicatif.h"
+#include "settings/ImplStockageParametresConnexionServeur.h"
+#include "settings/Registre.h"
 #include "shell/Const_Guids.h"
 #include "shell/Const_Shell.h"
 #include "shell/Crc32.h"
@@ -31,7 +35,23 @@ IInterfacePtr TApplicationRelais::CreerService(const QUuid &aGuid)
 {
     if (aGuid == guids::IJournauxEvenements)
         return std::make_shared<TJournaux>(DossierDonneesApplication());
+    if (aGuid == guids::IPersistanceParametresApplicatif)
+        return std::make_shared<TPersistanceParametresApplicatif>();
+    if (aGuid == guids::IInformationsConnexion)
+        return std::make_shared<TInformationsConnexion>();
+    if (aGuid == guids::IStockageParametresConnexionServeur)
+        return std::make_shared<TStockageParametresConnexionServeur>(
+            TSingletonDictionnaireExtensions::Obtenir<IPersistanceParametresApplicatif>(
+                guids::IPersistanceParametresApplicatif));
     return nullptr;
+}
+
+void TApplicationRelais::DefinirRacineRegistre()
+{
+    const auto information = TSingletonDictionnaireExtensions::Obtenir<IInformationApplication>(
+        guids::IInformationApplication);
+    if (information)
+        registre::InitialiserRegistre(information->Version(), 10);
 }
 
 void TApplicationRelais::OuvrirJournaux()

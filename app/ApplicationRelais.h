@@ -24,7 +24,8 @@ protected:
     // Start-up steps that the relay's modules provide.
     virtual void EnregistrerCommandesDistantes() {}
     virtual void OuvrirJournaux();
-    virtual void DefinirRacineRegistre() {}
+    // Sets the program's registry root from the application's name and version.
+    virtual void DefinirRacineRegistre();
     virtual void LierPartenaires() {}
     virtual void CreerInterlocuteurs() {}
     virtual void AppliquerParametresPositionnels(const QStringList &) {}

@@ -1,0 +1,92 @@
+#include "settings/ImplPersistanceParametresApplicatif.h"
+
+#include "settings/Const_Parametres.h"
+#include "settings/DossierParametres.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace
+{
+// Backups of unreadable documents kept side by side before the oldest name is reused.
+constexpr int NombreMaxSauvegardes = 100;
+} // namespace
+
+TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(const QString &aNomFichier)
+    : FNomFichier(aNomFichier.isEmpty() ? parametres::FichierParametresParDefaut() : aNomFichier)
+{
+    Recharger();
+}
+
+void TPersistanceParametresApplicatif::NouveauDocument()
+{
+    FDocument = QDomDocument();
+    FDocument.appendChild(FDocument.createProcessingInstruction(QStringLiteral("xml"),
+                                                                parametres::DonneesDeclarationXml));
+    FDocument.appendChild(FDocument.createElement(parametres::ElementRacine));
+}
+
+// Keeps an unreadable document for its owner to repair instead of deleting it. An empty
+// file holds nothing worth keeping.
+void TPersistanceParametresApplicatif::MettreDeCote()
+{
+    const QFileInfo info(FNomFichier);
+    if (info.size() == 0) {
+        QFile::remove(FNomFichier);
+        return;
+    }
+    QString sauvegarde = FNomFichier + QStringLiteral(".bak");
+    for (int i = 1; QFileInfo::exists(sauvegarde) && i < NombreMaxSauvegardes; ++i)
+        sauvegarde = FNomFichier + QStringLiteral(".bak.") + QString::number(i);
+    QFile::remove(sauvegarde);
+    if (QFile::rename(FNomFichier, sauvegarde))
+        FDerniereSauvegarde = sauvegarde;
+}
+
+void TPersistanceParametresApplicatif::Recharger()
+{
+    FDocument = QDomDocument();
+    if (!QFileInfo::exists(FNomFichier)) {
+        NouveauDocument();
+        return;
+    }
+    QFile fichier(FNomFichier);
+    bool charge = false;
+    if (fichier.open(QIODevice::ReadOnly)) {
+        const QByteArray contenu = fichier.readAll();
+        fichier.close();
+        QString erreur;
+        int ligne = 0, colonne = 0;
+        charge = FDocument.setContent(contenu, false, &erreur, &ligne, &colonne) &&
+                 FDocument.documentElement().tagName() == parametres::ElementRacine;
+    }
+    if (!charge) {
+        MettreDeCote();
+        NouveauDocument();
+    }
+}
+
+bool TPersistanceParametresApplicatif::Enregistrer()
+{
+    if (FDocument.isNull())
+        return false;
+    const QFileInfo info(FNomFichier);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QSaveFile fichier(FNomFichier);
+    if (!fichier.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray contenu = FDocument.toByteArray(2);
+    if (fichier.write(contenu) != contenu.size()) {
+        fichier.cancelWriting();
+        return false;
+    }
+    return fichier.commit();
+}
+
+QDomElement TPersistanceParametresApplicatif::DocumentElement() const
+{
+    return FDocument.documentElement();
+}

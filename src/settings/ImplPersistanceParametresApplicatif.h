@@ -1,0 +1,34 @@
+#pragma once
+// The application parameters document on its ".xcfg" file.
+//
+// A file that cannot be read, is not XML or has another root element than "ROOT" is not
+// lost: it is renamed aside ("<file>.bak", then "<file>.bak.1", ...) before the program
+// starts again from an empty document. Saving goes through a temporary file renamed over the
+// old one, so an interrupted save never leaves a half-written document.
+#include "settings/I_PersistanceParametresApplicatif.h"
+
+#include <QDomDocument>
+#include <QString>
+
+class TPersistanceParametresApplicatif : public IPersistanceParametresApplicatif
+{
+public:
+    // An empty file name means "<settings folder>/<executable name>.xcfg". Loads the file.
+    explicit TPersistanceParametresApplicatif(const QString &aNomFichier = QString());
+
+    bool Enregistrer() override;
+    void Recharger() override;
+    QDomElement DocumentElement() const override;
+
+    const QString &NomFichier() const { return FNomFichier; }
+    // Where the last unreadable file was kept; empty when none was.
+    const QString &DerniereSauvegarde() const { return FDerniereSauvegarde; }
+
+private:
+    void NouveauDocument();
+    void MettreDeCote();
+
+    QString FNomFichier;
+    QDomDocument FDocument;
+    QString FDerniereSauvegarde;
+};
