@@ -7,6 +7,7 @@
 
 #include <QIODevice>
 #include <memory>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -14,6 +15,13 @@ TSingletonCryptographieMS &TSingletonCryptographieMS::Instance()
 {
     static TSingletonCryptographieMS instance;
     return instance;
+}
+
+TSingletonCryptographieMS::TSingletonCryptographieMS()
+{
+    // The library registers its own clean-up at exit when it initialises: doing it here, before
+    // this object is complete, makes that clean-up run after this object's destructor.
+    OPENSSL_init_crypto(0, nullptr);
 }
 
 TSingletonCryptographieMS::~TSingletonCryptographieMS()

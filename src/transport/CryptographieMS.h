@@ -45,7 +45,7 @@ public:
     TSingletonCryptographieMS &operator=(const TSingletonCryptographieMS &) = delete;
 
 private:
-    TSingletonCryptographieMS() = default;
+    TSingletonCryptographieMS();
     ~TSingletonCryptographieMS();
     const EVP_MD *Md5();
 

@@ -18,6 +18,8 @@ public:
         : TLecteurOctets(aDonnees.constData(), aDonnees.size())
     {
     }
+    // The reader does not keep the bytes alive.
+    explicit TLecteurOctets(QByteArray &&) = delete;
 
     quint8 Lire8() { return *Avancer(1); }
     quint16 Lire16() { return qFromLittleEndian<quint16>(Avancer(2)); }

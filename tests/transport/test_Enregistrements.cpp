@@ -299,7 +299,8 @@ TEST(Enregistrements, InfosEchangeDeconnexionEtAdresse)
     const auto a = TypeSockAddrIn::Depuis(0xC0A8010A, 49600);
     EXPECT_EQ(Ecrire(a).toHex(), QByteArray("0200c1c0c0a8010a0000000000000000"));
     EXPECT_EQ(a.AdresseTexte(), QStringLiteral("192.168.1.10"));
-    TLecteurOctets la(Ecrire(a));
+    const QByteArray octetsAdresse = Ecrire(a);
+    TLecteurOctets la(octetsAdresse);
     EXPECT_EQ(TypeSockAddrIn::Lire(la), a);
 }
 
