@@ -73,4 +73,5 @@ private:
     quint32 FMode;
     TypeVecteurInitialisation FVecteur{};
     EVP_CIPHER_CTX *FContexte = nullptr;
+    bool FPaddingActif = true; // padding state left in FContexte
 };

@@ -6,6 +6,7 @@
 #include "transport/FormatTexte.h"
 
 #include <QIODevice>
+#include <cstring>
 #include <memory>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -26,6 +27,7 @@ TSingletonCryptographieMS::TSingletonCryptographieMS()
 
 TSingletonCryptographieMS::~TSingletonCryptographieMS()
 {
+    OPENSSL_cleanse(FReserveAleatoire, sizeof FReserveAleatoire);
     EVP_CIPHER_free(FAesCbc);
     EVP_CIPHER_free(FAesEcb);
     EVP_MD_free(FMd5);
@@ -92,10 +94,14 @@ struct LibererContexteMd {
 
 TypeCondensatMD5 TSingletonCryptographieMS::MD5(const void *aDonnees, qsizetype aTaille)
 {
+    const EVP_MD *md = Md5();
+    // One digest context per thread, reused: a digest per frame is on the forwarding path.
+    thread_local std::unique_ptr<EVP_MD_CTX, LibererContexteMd> ctx(EVP_MD_CTX_new());
     TypeCondensatMD5 condensat;
     unsigned int taille = 0;
-    if (EVP_Digest(aTaille > 0 ? aDonnees : "", size_t(std::max<qsizetype>(aTaille, 0)),
-                   condensat.data(), &taille, Md5(), nullptr) != 1)
+    if (!ctx || EVP_DigestInit_ex2(ctx.get(), md, nullptr) != 1 ||
+        (aTaille > 0 && EVP_DigestUpdate(ctx.get(), aDonnees, size_t(aTaille)) != 1) ||
+        EVP_DigestFinal_ex(ctx.get(), condensat.data(), &taille) != 1)
         EchecHachage();
     if (taille != condensat.size())
         throw Exception(platform::Texte(ressources::TR_HachageTailleInattendue));
@@ -136,8 +142,28 @@ void TSingletonCryptographieMS::OctetsAleatoires(void *aDestination, qsizetype a
     Initialiser();
     if (aTaille <= 0)
         return;
-    if (RAND_bytes(static_cast<unsigned char *>(aDestination), int(aTaille)) != 1)
-        throw EExceptionChiffrement::DuFournisseur();
+    auto *dst = static_cast<unsigned char *>(aDestination);
+    if (aTaille > qsizetype(sizeof FReserveAleatoire) / 4) {
+        if (RAND_bytes(dst, int(aTaille)) != 1)
+            throw EExceptionChiffrement::DuFournisseur();
+        return;
+    }
+    // Small draws (a vector per frame) come from a reserve filled by the generator in one
+    // call: each call of the generator costs a system call to check for a fork.
+    while (aTaille > 0) {
+        if (FPositionReserve == qsizetype(sizeof FReserveAleatoire)) {
+            if (RAND_bytes(FReserveAleatoire, int(sizeof FReserveAleatoire)) != 1)
+                throw EExceptionChiffrement::DuFournisseur();
+            FPositionReserve = 0;
+        }
+        const qsizetype n = qMin(aTaille, qsizetype(sizeof FReserveAleatoire) - FPositionReserve);
+        std::memcpy(dst, FReserveAleatoire + FPositionReserve, size_t(n));
+        // Bytes handed out are not kept.
+        OPENSSL_cleanse(FReserveAleatoire + FPositionReserve, size_t(n));
+        FPositionReserve += n;
+        dst += n;
+        aTaille -= n;
+    }
 }
 
 QByteArray TSingletonCryptographieMS::OctetsAleatoires(qsizetype aTaille)

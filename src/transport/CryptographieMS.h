@@ -34,7 +34,7 @@ public:
     // MD5 of the whole stream, read from its start; its position is restored.
     TypeCondensatMD5 MD5(QIODevice &aFlux);
 
-    // Random bytes from the provider's cryptographic generator.
+    // Random bytes from the provider's cryptographic generator (main thread only).
     void OctetsAleatoires(void *aDestination, qsizetype aTaille);
     QByteArray OctetsAleatoires(qsizetype aTaille);
 
@@ -52,4 +52,6 @@ private:
     EVP_CIPHER *FAesCbc = nullptr;
     EVP_CIPHER *FAesEcb = nullptr;
     EVP_MD *FMd5 = nullptr;
+    unsigned char FReserveAleatoire[1024];
+    qsizetype FPositionReserve = sizeof FReserveAleatoire; // empty
 };
