@@ -84,6 +84,24 @@ TEST(ChiffreurAES128, LePaddingPkcs7AjouteUnBlocEntierAuxBlocsNist)
     EXPECT_EQ(aes.Dechiffrer(chiffre), kClairNist);
 }
 
+TEST(ChiffreurAES128, UnMemeObjetAlterneAvecEtSansPadding)
+{
+    TChiffreurAES128 aes(Tableau<TypeCleAES128>(kCleNist), MC_CBC);
+    const auto vecteur = Tableau<TypeVecteurInitialisation>(kVecteurNist);
+    for (int tour = 0; tour < 2; ++tour) {
+        aes.DefinirVecteurInitialisation(vecteur);
+        QByteArray sansPadding = kClairNist;
+        aes.ChiffrerPaddingMaison(sansPadding.data(), quint64(sansPadding.size()));
+        EXPECT_EQ(sansPadding, kChiffreNist);
+        aes.DefinirVecteurInitialisation(vecteur);
+        const QByteArray avecPadding = aes.Chiffrer(kClairNist);
+        ASSERT_EQ(avecPadding.size(), 80);
+        EXPECT_EQ(avecPadding.left(64), kChiffreNist);
+        aes.DefinirVecteurInitialisation(vecteur);
+        EXPECT_EQ(aes.Dechiffrer(avecPadding), kClairNist);
+    }
+}
+
 TEST(ChiffreurAES128, RefuseUneTailleDeSortieOuDEntreeIncorrecte)
 {
     TChiffreurAES128 aes(Tableau<TypeCleAES128>(kCleNist), MC_CBC);
