@@ -67,9 +67,14 @@ bool TChiffreurAES128::Executer(bool aChiffrer, bool aPadding, const void *aSour
     EVP_CIPHER_CTX *ctx = Contexte();
     if (EVP_CipherInit_ex2(ctx, Algorithme(), FCle.data(),
                            FMode == MC_CBC ? FVecteur.data() : nullptr, aChiffrer ? 1 : 0,
-                           nullptr) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx, aPadding ? 1 : 0) != 1)
+                           nullptr) != 1)
         throw EExceptionChiffrement::DuFournisseur();
+    // Padding is on by default; setting it is a parameter look-up, done only when needed.
+    if (!aPadding || !FPaddingActif) {
+        if (EVP_CIPHER_CTX_set_padding(ctx, aPadding ? 1 : 0) != 1)
+            throw EExceptionChiffrement::DuFournisseur();
+        FPaddingActif = aPadding;
+    }
     auto *dst = static_cast<unsigned char *>(aDestination);
     int n1 = 0;
     int n2 = 0;
