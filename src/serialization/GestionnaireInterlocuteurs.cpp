@@ -1,5 +1,8 @@
 #include "serialization/GestionnaireInterlocuteurs.h"
 
+#include "shell/Const_Guids.h"
+#include "shell/DictionnaireExtensions.h"
+
 void TGestionnaireInterlocuteurs::Ajouter(qint32 aIdent, const IInterlocuteurPtr &aInterlocuteur)
 {
     FInterlocuteurs.insert(aIdent, aInterlocuteur);
@@ -13,4 +16,23 @@ IInterlocuteurPtr TGestionnaireInterlocuteurs::Interlocuteur(qint32 aIdent) cons
 void TGestionnaireInterlocuteurs::Supprimer(qint32 aIdent)
 {
     FInterlocuteurs.remove(aIdent);
+}
+
+IGestionnaireInterlocuteursPtr TGestionnaireInterlocuteurs::Publier()
+{
+    auto gestionnaire = std::make_shared<TGestionnaireInterlocuteurs>();
+    TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
+                                                       gestionnaire);
+    return gestionnaire;
+}
+
+void TGestionnaireInterlocuteurs::Retirer()
+{
+    TSingletonDictionnaireExtensions::SupprimerExtension(guids::IGestionnaireInterlocuteurs);
+}
+
+IGestionnaireInterlocuteursPtr TGestionnaireInterlocuteurs::Publie()
+{
+    return TSingletonDictionnaireExtensions::Obtenir<IGestionnaireInterlocuteurs>(
+        guids::IGestionnaireInterlocuteurs);
 }

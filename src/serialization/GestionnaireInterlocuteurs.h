@@ -13,6 +13,12 @@ public:
     IInterlocuteurPtr Interlocuteur(qint32 aIdent) const override;
     void Supprimer(qint32 aIdent) override;
 
+    // Publishes a new manager in the extension dictionary (start-up), withdraws it (end),
+    // and the one published (nullptr when none).
+    static IGestionnaireInterlocuteursPtr Publier();
+    static void Retirer();
+    static IGestionnaireInterlocuteursPtr Publie();
+
 private:
     QHash<qint32, IInterlocuteurPtr> FInterlocuteurs;
 };

@@ -379,6 +379,17 @@ TEST_F(ExecutionTest, ManagerMapsIdentsToInterlocutors)
     EXPECT_EQ(gestionnaire.Interlocuteur(8), huit);
 }
 
+TEST_F(ExecutionTest, ManagerIsPublishedInTheExtensionDictionary)
+{
+    EXPECT_EQ(TGestionnaireInterlocuteurs::Publie(), nullptr);
+    const IGestionnaireInterlocuteursPtr gestionnaire = TGestionnaireInterlocuteurs::Publier();
+    EXPECT_EQ(TGestionnaireInterlocuteurs::Publie(), gestionnaire);
+    EXPECT_EQ(TSingletonDictionnaireExtensions::GetExtension(guids::IGestionnaireInterlocuteurs),
+              gestionnaire);
+    TGestionnaireInterlocuteurs::Retirer();
+    EXPECT_EQ(TGestionnaireInterlocuteurs::Publie(), nullptr);
+}
+
 TEST_F(ExecutionTest, ModificationOrdersApplyTheirChangeToThePublishedBase)
 {
     auto base = std::make_shared<TFausseBase>();

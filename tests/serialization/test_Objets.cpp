@@ -104,6 +104,21 @@ TEST_F(ObjetsTest, WholeFormReadsBackEveryValueAndGivesTheSameBytes)
     EXPECT_EQ(Ecrire(lu.get(), TFSComplet::Mode()), FormeCompleteAttendue());
 }
 
+TEST_F(ObjetsTest, SingleParameterTakesEightBytesAndReadsBackExactly)
+{
+    TObjetTestParametres objet;
+    objet.ParametreDe<TParametreSingle>(4).SetValeur(0.5f);
+    TBinaryFormatter f;
+    objet.Parametre(4).Ecrire(f, TFSComplet::Mode());
+    EXPECT_EQ(f.Octets(), Parametre("Single", Hex("00000000 0000e03f")));
+    EXPECT_EQ(f.Octets().size() - Parametre("Single", QByteArray()).size(), 8);
+
+    TObjetTestParametres relu;
+    TBinaryFormatter lecture(f.Octets());
+    relu.Parametre(4).Lire(lecture, TFSComplet::Mode());
+    EXPECT_EQ(relu.ParametreDe<TParametreSingle>(4).Valeur(), 0.5f);
+}
+
 TEST_F(ObjetsTest, ReadingReplacesTheParameterNameAndBookkeepingAndIgnoresTheFirstByte)
 {
     QByteArray octets = FormeCompleteAttendue();
