@@ -1,4 +1,5 @@
 #include "ApplicationRelais.h"
+#include "BoiteMessageEssai.h"
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
 #include "shell/Const_Guids.h"
@@ -48,21 +49,7 @@ protected:
     void DetruireModules() override { Etapes << "DetruireModules"; }
 };
 
-struct TBoiteEssai : platform::IBoiteMessage {
-    QStringList Textes;
-    platform::BoutonMessage Afficher(platform::TypeBoiteMessage, const QString &,
-                                     const QString &texte, const QList<platform::BoutonMessage> &,
-                                     platform::BoutonMessage defaut) override
-    {
-        Textes << texte;
-        return defaut;
-    }
-    void AfficherFermetureAuto(platform::TypeBoiteMessage, const QString &, const QString &texte,
-                               int) override
-    {
-        Textes << texte;
-    }
-};
+using TBoiteEssai = zebtest::TBoiteMessageEssai;
 
 class CycleDeVie : public ::testing::Test
 {

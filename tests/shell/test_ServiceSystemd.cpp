@@ -1,3 +1,4 @@
+#include "BoiteMessageEssai.h"
 #include "platform/I_BoiteMessage.h"
 #include "shell/ApplicationOrvane.h"
 #include "shell/CmdLine.h"
@@ -20,21 +21,7 @@ public:
     using TApplicationCommuneOrvane::TraiterCommandesService;
 };
 
-struct TBoiteEssai : platform::IBoiteMessage {
-    QStringList Textes;
-    platform::BoutonMessage Afficher(platform::TypeBoiteMessage, const QString &,
-                                     const QString &texte, const QList<platform::BoutonMessage> &,
-                                     platform::BoutonMessage defaut) override
-    {
-        Textes << texte;
-        return defaut;
-    }
-    void AfficherFermetureAuto(platform::TypeBoiteMessage, const QString &, const QString &texte,
-                               int) override
-    {
-        Textes << texte;
-    }
-};
+using TBoiteEssai = zebtest::TBoiteMessageEssai;
 
 QString Lire(const QString &fichier)
 {
