@@ -39,6 +39,15 @@ QString LireNomClasse(const QByteArray &aOctets)
     return f.LireString(nom) < 0 ? QString() : nom;
 }
 
+bool OrdreAttendReponse(const QByteArray &aOctets)
+{
+    try {
+        return DeserialiserOrdre(aOctets, TFSModeRequete::Mode())->ReponseAttendue();
+    } catch (const Exception &) {
+        return true;
+    }
+}
+
 TReponseOrdre SerialiserException(const Exception &aException, const IInterfacePtr &aContexte)
 {
     TOrdreDeclencherException ordre(aException);

@@ -19,6 +19,9 @@ TOrdreReseauPtr DeserialiserOrdre(const QByteArray &aOctets, const TFormeSeriali
                                   const IInterfacePtr &aContexte = nullptr);
 // The class name at the head of serialised bytes (empty when it cannot be read).
 QString LireNomClasse(const QByteArray &aOctets);
+// Whether the order held in request form by aOctets expects a reply; true when the bytes
+// cannot be read as an order.
+bool OrdreAttendReponse(const QByteArray &aOctets);
 
 struct TReponseOrdre {
     QString NomClasse; // class name of the reply object (for the reply envelope)

@@ -196,6 +196,18 @@ TEST_F(ExecutionTest, ReceivedRequestIsExecutedAndAnsweredInReplyForm)
     EXPECT_FALSE(execution.ExceptionArretServeur);
 }
 
+TEST_F(ExecutionTest, WhetherAReplyIsExpectedIsReadFromTheRequestForm)
+{
+    EXPECT_TRUE(OrdreAttendReponse(SerialiserOrdre(TRequeteTest(), TFSModeRequete::Mode())));
+    EXPECT_FALSE(OrdreAttendReponse(
+        SerialiserOrdre(TCommandeSignalerDechargementBase(), TFSModeRequete::Mode())));
+    EXPECT_TRUE(OrdreAttendReponse(Chaine("TCLASSEINCONNUE") + Hex("00")));
+    EXPECT_TRUE(OrdreAttendReponse(Hex("ffff")));
+    EXPECT_EQ(LireNomClasse(SerialiserOrdre(TRequeteTest(), TFSModeRequete::Mode())),
+              QStringLiteral("TREQUETETEST"));
+    EXPECT_EQ(LireNomClasse(Hex("ffff")), QString());
+}
+
 TEST_F(ExecutionTest, TransportedExceptionRaisesAgainWithItsMessageOnTheRequestingSide)
 {
     const TResultatExecutionOrdre execution =
