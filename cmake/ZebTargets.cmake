@@ -21,7 +21,12 @@ function(zeb_test folder)
   add_executable(test_${folder} ${sources})
   target_link_libraries(test_${folder} PRIVATE zeb_test_main ${ARG_DEPENDS} GTest::gmock)
   set_target_properties(test_${folder} PROPERTIES AUTOMOC ON)
+  # Tests never touch the user's or the machine's real settings: every folder the program
+  # writes to by default points into the build tree.
+  set(sandbox ${CMAKE_CURRENT_BINARY_DIR}/sandbox)
+  file(MAKE_DIRECTORY ${sandbox})
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS ${folder} ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${sandbox}/data;XDG_CONFIG_HOME=${sandbox}/config;ZEB_REGISTRE_MACHINE=${sandbox}/registre-machine;ZEB_REGISTRE_UTILISATEUR=${sandbox}/registre-utilisateur;ZEB_DOSSIER_PARAMETRES=${sandbox}/parametres;ZEB_DOSSIER_UNITES=${sandbox}/unites;ZEB_DOSSIER_CREDENTIALS=${sandbox}/credentials")
 endfunction()
