@@ -1,0 +1,95 @@
+#include "platform/SocketTcp.h"
+
+#include <QTcpSocket>
+#include <netdb.h>
+
+namespace platform
+{
+
+TypeErreurSocket GenreErreurSocket(QAbstractSocket::SocketError aErreur)
+{
+    switch (aErreur) {
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::NetworkError:
+        return TypeErreurSocket::Connexion;
+    case QAbstractSocket::RemoteHostClosedError:
+        return TypeErreurSocket::Deconnexion;
+    case QAbstractSocket::HostNotFoundError:
+        return TypeErreurSocket::Recherche;
+    case QAbstractSocket::DatagramTooLargeError:
+        return TypeErreurSocket::Envoi;
+    case QAbstractSocket::SocketResourceError:
+    case QAbstractSocket::TemporaryError:
+        return TypeErreurSocket::Acceptation;
+    default:
+        return TypeErreurSocket::Generale;
+    }
+}
+
+bool ConvertirPortTcp(const QString &aPort, quint16 &aNumero)
+{
+    bool ok = false;
+    const uint n = aPort.trimmed().toUInt(&ok);
+    if (ok) {
+        if (n > 0xFFFF)
+            return false;
+        aNumero = quint16(n);
+        return true;
+    }
+    const QByteArray nom = aPort.trimmed().toLatin1();
+    if (nom.isEmpty())
+        return false;
+    servent resultat{};
+    servent *trouve = nullptr;
+    char tampon[1024];
+    if (getservbyname_r(nom.constData(), "tcp", &resultat, tampon, sizeof tampon, &trouve) != 0 ||
+        !trouve)
+        return false;
+    aNumero = quint16(ntohs(quint16(trouve->s_port)));
+    return true;
+}
+
+bool ConvertirAdresseIPv4(const QString &aTexte, QHostAddress &aAdresse)
+{
+    QString texte = aTexte;
+    texte.remove(QLatin1Char(' '));
+    QHostAddress a;
+    if (!a.setAddress(texte) || a.protocol() != QAbstractSocket::IPv4Protocol)
+        return false;
+    aAdresse = a;
+    return true;
+}
+
+namespace
+{
+QHostAddress &Ecoute()
+{
+    static QHostAddress adresse(QHostAddress::AnyIPv4);
+    return adresse;
+}
+} // namespace
+
+QHostAddress AdresseEcouteTcp()
+{
+    return Ecoute();
+}
+void DefinirAdresseEcouteTcp(const QHostAddress &aAdresse)
+{
+    Ecoute() = aAdresse;
+}
+
+qint64 EcrireSansBloquer(QTcpSocket &aSocket, const char *aDonnees, qint64 aTaille)
+{
+    const qint64 place = SEUIL_ECRITURE_SOCKET - aSocket.bytesToWrite();
+    if (place <= 0 || aTaille <= 0)
+        return 0;
+    return aSocket.write(aDonnees, qMin(place, aTaille));
+}
+
+bool SocketConnecte(const QTcpSocket &aSocket)
+{
+    return aSocket.isOpen() && aSocket.state() == QAbstractSocket::ConnectedState;
+}
+
+} // namespace platform

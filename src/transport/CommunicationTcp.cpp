@@ -1,0 +1,426 @@
+#include "transport/CommunicationTcp.h"
+
+#include "platform/Exception.h"
+#include "platform/I_BoiteMessage.h"
+#include "transport/Const_Transport.h"
+#include "transport/Const_TransportTcp.h"
+#include "transport/FormatTexte.h"
+#include "transport/TraceReseau.h"
+#include "transport/Type_EnveloppeOrdreReseau.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTcpSocket>
+
+namespace
+{
+QVariant Identite(const void *aObjet)
+{
+    return QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(aObjet)));
+}
+} // namespace
+
+TCommunicationTcp::TCommunicationTcp(QObject *aParent) : TCommunicationIp(aParent)
+{
+    DefinirProtocole(TCP);
+    FTimerKeepAlive.setInterval(60000);
+    FTimerKeepAlive.setSingleShot(false);
+    connect(&FTimerKeepAlive, &QTimer::timeout, this, [this] { TopKeepAlive(); });
+    EnregistrerOrdresReseauSerialises();
+}
+
+TCommunicationTcp::~TCommunicationTcp() = default;
+
+// ---- Exclusive mode, lock, long treatment ----
+
+void TCommunicationTcp::ChangerModeExclusif(bool aValeur, TypeGenreProcess aGenreProc,
+                                            qint32 aIdentConnexion)
+{
+    TypeInfosEchange destination;
+    bool accepte = false;
+    if (aGenreProc == GP_Serveur) {
+        accepte = ChangerModeExclusifGlobal(aValeur);
+        DestinationTousLoguesBasePubliee(0, destination);
+    } else if (aGenreProc == GP_Client) {
+        accepte = ChangerModeExclusifConnexion(aValeur, aIdentConnexion);
+        DestinationUnique(aIdentConnexion, destination);
+    }
+    if (!accepte)
+        return;
+    NotifierChangementModeExclusif(destination.IdentConnexion, aValeur, IdentDemandeurModeExclusif,
+                                   ValidationModeExclusif, ActionModeExclusif, aGenreProc);
+    EnvoyerModeExclusifModifie(destination, aValeur, IdentDemandeurModeExclusif,
+                               ValidationModeExclusif, ActionModeExclusif, aGenreProc);
+}
+
+void TCommunicationTcp::ChangerVerrouModeExclusif(bool aValeur, TypeGenreProcess aGenreProc,
+                                                  qint32 aIdentConnexion)
+{
+    TypeInfosEchange destination;
+    bool accepte = false;
+    if (aGenreProc == GP_Serveur) {
+        accepte = ChangerVerrouGlobal(aValeur);
+        DestinationTousLoguesBasePubliee(0, destination);
+    } else if (aGenreProc == GP_Client) {
+        accepte = ChangerVerrouConnexion(aValeur, aIdentConnexion);
+        if (aIdentConnexion == 0)
+            destination = TypeInfosEchange{0, GE_TousConnectes};
+        else
+            DestinationUnique(aIdentConnexion, destination);
+    }
+    if (!accepte)
+        return;
+    NotifierChangementVerrou(aValeur, aGenreProc, destination.IdentConnexion);
+    EnvoyerVerrouModifie(destination, aValeur, aGenreProc);
+}
+
+void TCommunicationTcp::ChangerTraitementLong(bool aValeur, TypeGenreProcess aGenreProc,
+                                              qint32 aIdentConnexion)
+{
+    TypeInfosEchange destination;
+    bool accepte = false;
+    if (aGenreProc == GP_Serveur) {
+        accepte = ChangerTraitementLongGlobal(aValeur);
+        DestinationTousLogues(0, destination);
+    } else if (aGenreProc == GP_Client) {
+        accepte = ChangerTraitementLongConnexion(aValeur, aIdentConnexion);
+        DestinationUnique(aIdentConnexion, destination);
+    }
+    if (!accepte)
+        return;
+    NotifierChangementTraitementLong(aValeur, aGenreProc, aIdentConnexion);
+    EnvoyerTraitementLongModifie(destination, aValeur, aGenreProc);
+}
+
+void TCommunicationTcp::NotifierChangementModeExclusif(qint32 aIdentConnexion, bool aValeur,
+                                                       qint32 aIdentDemandeur, bool aValider,
+                                                       TypeActionExclusive aAction,
+                                                       TypeGenreProcess aGenreProc)
+{
+    if (SurChangementModeExclusif)
+        SurChangementModeExclusif(this, aValeur, aGenreProc, aIdentConnexion, aValider, aAction,
+                                  aIdentDemandeur);
+}
+
+void TCommunicationTcp::EnvoyerModeExclusifModifie(const TypeInfosEchange &, bool, qint32, bool,
+                                                   TypeActionExclusive, TypeGenreProcess)
+{
+}
+
+void TCommunicationTcp::NotifierChangementVerrou(bool aValeur, TypeGenreProcess aGenreProc,
+                                                 qint32 aIdentConnexion)
+{
+    if (SurChangementVerrouModeExclusif)
+        SurChangementVerrouModeExclusif(this, aValeur, aGenreProc, aIdentConnexion);
+}
+
+void TCommunicationTcp::EnvoyerVerrouModifie(const TypeInfosEchange &, bool, TypeGenreProcess) {}
+
+void TCommunicationTcp::NotifierChangementTraitementLong(bool aValeur, TypeGenreProcess aGenreProc,
+                                                         qint32 aIdentConnexion)
+{
+    if (SurChangementTraitementLongEnCours)
+        SurChangementTraitementLongEnCours(this, aValeur, aGenreProc, aIdentConnexion);
+}
+
+void TCommunicationTcp::EnvoyerTraitementLongModifie(const TypeInfosEchange &, bool,
+                                                     TypeGenreProcess)
+{
+}
+
+// ---- Base behaviour of the virtual operations ----
+
+bool TCommunicationTcp::InfosConnexion(QTcpSocket *, int, qint32 &, TypeFormatFluxDonnees &,
+                                       std::shared_ptr<TBufferDynamique> &, QString &)
+{
+    return false;
+}
+
+bool TCommunicationTcp::TraitementOrdreReseauAutorise(qint32, const QString &, qint32, qint32)
+{
+    return false;
+}
+
+bool TCommunicationTcp::AutoriserLecture(const TypeSockAddrIn &, const QString &, qint32)
+{
+    return false;
+}
+
+void TCommunicationTcp::GestionExceptionErreurCommunication(QTcpSocket *aSocket, const Exception &)
+{
+    DeconnecterSocket(aSocket, MDA_Aucun);
+}
+
+void TCommunicationTcp::DeconnecterSocket(QTcpSocket *, TypeModeDeconnexionApplicatif) {}
+
+void TCommunicationTcp::TopKeepAlive() {}
+
+void TCommunicationTcp::CreerSocket()
+{
+    LibererSocket();
+    FSocketCree = true;
+}
+
+void TCommunicationTcp::LibererSocket()
+{
+    FSocketCree = false;
+}
+
+void TCommunicationTcp::LireInfosFluxDonnees(qint32, TypeInfosFluxDonnees &) {}
+
+void TCommunicationTcp::EcrireInfosFluxDonnees(qint32, const TypeInfosFluxDonnees &) {}
+
+// ---- Activation ----
+
+bool TCommunicationTcp::ActiverCommunicationTcp()
+{
+    if (TTraceSimple *t = TraceReseau(1)) {
+        t->FormatterEtTracer(QStringLiteral("TCommunicationTcp(%x).ActiverCommunication (port "
+                                            "local = \"%s\", adresse locale = \"%s\") --->"),
+                             {Identite(this), PortLocal(), AdresseLocale()}, 1);
+        t->Indenter();
+    }
+    const bool resultat = TCommunicationIp::ActiverCommunication();
+    if (TTraceSimple *t = TraceReseau(1)) {
+        t->Desindenter();
+        t->FormatterEtTracer(QStringLiteral("TCommunicationTcp(%x).ActiverCommunication () <---"),
+                             {Identite(this)}, 1);
+    }
+    return resultat;
+}
+
+void TCommunicationTcp::DesactiverCommunicationTcp(TypeModeDeconnexionApplicatif aCause)
+{
+    if (TTraceSimple *t = TraceReseau(1)) {
+        t->FormatterEtTracer(
+            QStringLiteral("TCommunicationTcp(%x).DesactiverCommunication (mode = %d) --->"),
+            {Identite(this), int(aCause)}, 1);
+        t->Indenter();
+    }
+    TCommunicationIp::DesactiverCommunication(aCause);
+    FTimerKeepAlive.stop();
+    ChangerVerrouModeExclusif(false, GP_Serveur, 0);
+    ChangerModeExclusif(false, GP_Serveur, 0);
+    FTraitementLongEnCours = false;
+    if (TTraceSimple *t = TraceReseau(1)) {
+        t->Desindenter();
+        t->FormatterEtTracer(
+            QStringLiteral("TCommunicationTcp(%x).DesactiverCommunication () <---"),
+            {Identite(this)}, 1);
+    }
+}
+
+// ---- Orders ----
+
+bool TCommunicationTcp::TraiterDeconnexion(const TypeSockAddrIn &,
+                                           const TypeInfosEchange &aInfosEchange, quint32,
+                                           const quint8 *aParametre, quint32 aTaille)
+{
+    if (aTaille == TypeParametreDeconnexion::TailleOctets && OnDeconnexionApplicatif) {
+        TLecteurOctets l(aParametre, aTaille);
+        const TypeParametreDeconnexion p = TypeParametreDeconnexion::Lire(l);
+        OnDeconnexionApplicatif(this, aInfosEchange.IdentConnexion,
+                                TypeModeDeconnexionApplicatif(p.Cause), p.Param);
+    }
+    return false;
+}
+
+bool TCommunicationTcp::TraiterEnvoyerOrdreReseau(const TypeSockAddrIn &aAdresse,
+                                                  const TypeInfosEchange &aInfosEchange,
+                                                  quint32 aOrdreID, const quint8 *aParametre,
+                                                  quint32 aTaille)
+{
+    return TCommunicationIp::TraiterEnvoyerOrdreReseau(aAdresse, aInfosEchange, aOrdreID,
+                                                       aParametre, aTaille);
+}
+
+void TCommunicationTcp::EnvoyerMessage(const TypeInfosEchange &aInfosEchange,
+                                       const TypeMessageStr &aMessage)
+{
+    const QByteArray octets = aMessage.Octets();
+    EnvoyerOrdre(aInfosEchange, CM_ENVOYER_MESSAGE, octets.constData(), quint32(octets.size()));
+}
+
+void TCommunicationTcp::RepondreOrdreUtil(qint32 aIdentConnexion, quint8 aValeur, qint32 aParam)
+{
+    QByteArray octets;
+    TEcrivainOctets e(octets);
+    e.Ecrire8(aValeur);
+    e.EcrireI32(aParam);
+    EnvoyerOrdre(TypeInfosEchange{aIdentConnexion, GE_Unique}, CM_REPONDRE_ORDRE_UTIL,
+                 octets.constData(), quint32(octets.size()));
+}
+
+// ---- Reading and writing ----
+
+TypeSockAddrIn TCommunicationTcp::AdresseDistante(const QTcpSocket &aSocket)
+{
+    bool ok = false;
+    const quint32 ip = aSocket.peerAddress().toIPv4Address(&ok);
+    return TypeSockAddrIn::Depuis(ok ? ip : 0, aSocket.peerPort());
+}
+
+void TCommunicationTcp::RouterSocket(QTcpSocket *aSocket)
+{
+    connect(aSocket, &QTcpSocket::readyRead, this, [this, aSocket] { LireSocket(aSocket); });
+    connect(aSocket, &QTcpSocket::bytesWritten, this, [this, aSocket] { EcrireSocket(aSocket); });
+    connect(aSocket, &QTcpSocket::errorOccurred, this,
+            [this, aSocket](QAbstractSocket::SocketError e) { TraiterErreurSocket(aSocket, e); });
+}
+
+void TCommunicationTcp::LireSocket(QTcpSocket *aSocket)
+{
+    try {
+        qint32 ident = 0;
+        TypeFormatFluxDonnees format;
+        std::shared_ptr<TBufferDynamique> buffer;
+        QString host;
+        if (!InfosConnexion(aSocket, 1, ident, format, buffer, host) || !buffer)
+            return;
+        const TypeSockAddrIn adresse = AdresseDistante(*aSocket);
+        if (!AutoriserLecture(adresse, host, ident))
+            return;
+        buffer->LireSocket(*aSocket);
+        TraiterDonneesRecues(buffer, adresse, format, host);
+    } catch (const Exception &e) {
+        GestionExceptionErreurCommunication(aSocket, e);
+    }
+}
+
+void TCommunicationTcp::ViderBufferEmission(QTcpSocket &aSocket, TBufferDynamique &aBuffer)
+{
+    char morceau[16384];
+    while (!aBuffer.EstVide() && platform::SocketConnecte(aSocket)) {
+        const qint64 place = platform::SEUIL_ECRITURE_SOCKET - aSocket.bytesToWrite();
+        if (place <= 0)
+            break;
+        const qint64 n = std::min({place, aBuffer.Size(), qint64(sizeof morceau)});
+        aBuffer.Peek(morceau, n);
+        const qint64 ecrit = aSocket.write(morceau, n);
+        if (ecrit <= 0)
+            break;
+        aBuffer.Parcourir(ecrit, [](const quint8 *, qint64) {});
+        if (ecrit < n)
+            break;
+    }
+}
+
+void TCommunicationTcp::EcrireSocket(QTcpSocket *aSocket)
+{
+    FTimerKeepAlive.stop();
+    qint32 ident = 0;
+    TypeFormatFluxDonnees format;
+    std::shared_ptr<TBufferDynamique> buffer;
+    QString host;
+    if (InfosConnexion(aSocket, 0, ident, format, buffer, host) && buffer)
+        ViderBufferEmission(*aSocket, *buffer);
+    if (KeepSocketTcpAlive)
+        FTimerKeepAlive.start();
+}
+
+void TCommunicationTcp::EcrireDonnees(QTcpSocket *aSocket, const QByteArray &aDonnees)
+{
+    if (!aSocket)
+        return;
+    FTimerKeepAlive.stop();
+    qint32 ident = 0;
+    TypeFormatFluxDonnees format;
+    std::shared_ptr<TBufferDynamique> buffer;
+    QString host;
+    InfosConnexion(aSocket, 0, ident, format, buffer, host);
+    qint64 envoye = 0;
+    if (!buffer || buffer->EstVide()) {
+        if (platform::SocketConnecte(*aSocket)) {
+            envoye = platform::EcrireSansBloquer(*aSocket, aDonnees.constData(), aDonnees.size());
+            // A failing send abandons the rest of the frame.
+            if (envoye < 0)
+                envoye = aDonnees.size();
+        }
+    } else {
+        ViderBufferEmission(*aSocket, *buffer);
+    }
+    if (envoye < aDonnees.size() && buffer && platform::SocketConnecte(*aSocket)) {
+        buffer->PutChunk(envoye == 0 ? aDonnees : aDonnees.mid(envoye));
+        if (buffer->Size() > FTailleMaxEmission) {
+            // The peer no longer reads: nothing pending will ever leave, so the close does not
+            // wait for it.
+            QPointer<QTcpSocket> socket(aSocket);
+            buffer->Clear();
+            DeconnecterSocket(aSocket, MDA_Aucun);
+            if (socket && socket->state() != QAbstractSocket::UnconnectedState)
+                socket->abort();
+        }
+    }
+    if (KeepSocketTcpAlive)
+        FTimerKeepAlive.start();
+}
+
+// ---- Socket errors ----
+
+QString TexteErreurSocket(platform::TypeErreurSocket aGenre)
+{
+    using platform::TypeErreurSocket;
+    switch (aGenre) {
+    case TypeErreurSocket::Generale:
+        return platform::Texte(ressources::TR_ErreurGenerale);
+    case TypeErreurSocket::Envoi:
+        return platform::Texte(ressources::TR_ErreurEnvoi);
+    case TypeErreurSocket::Reception:
+        return platform::Texte(ressources::TR_ErreurLecture);
+    case TypeErreurSocket::Connexion:
+        return platform::Texte(ressources::TR_ConnexionImpossible);
+    case TypeErreurSocket::Deconnexion:
+        return platform::Texte(ressources::TR_ErreurFermetureConnexion);
+    case TypeErreurSocket::Acceptation:
+        return platform::Texte(ressources::TR_ProblemeAcceptation);
+    default:
+        return platform::Texte(ressources::TR_ErreurInconnue);
+    }
+}
+
+void TCommunicationTcp::TraiterErreurSocket(QTcpSocket *aSocket,
+                                            QAbstractSocket::SocketError aErreur)
+{
+    if (!FSocketCree) {
+        FCodeErreur = 0;
+        return;
+    }
+    FCodeErreur = int(aErreur) + 1;
+    FErreurEvenement = platform::GenreErreurSocket(aErreur);
+    if (SurErreurSocket) {
+        SurErreurSocket(this, aSocket, FErreurEvenement, FCodeErreur);
+        return;
+    }
+    const QString hote = aSocket ? aSocket->peerName().isEmpty() ? aSocket->peerAddress().toString()
+                                                                 : aSocket->peerName()
+                                 : QString();
+    const platform::TypeErreurSocket genre = FErreurEvenement;
+    FCodeErreur = 0;
+    if (genre != platform::TypeErreurSocket::Envoi)
+        DeconnecterSocket(aSocket, MDA_Aucun);
+    if (genre != platform::TypeErreurSocket::Deconnexion)
+        platform::BoiteMessage().AfficherFermetureAuto(
+            platform::TypeBoiteMessage::Erreur, QCoreApplication::applicationName(),
+            FormaterTexte(platform::Texte(ressources::TR_ErreurReseau),
+                          {TexteErreurSocket(genre), hote}) +
+                QLatin1Char('\n') + platform::Texte(ressources::TR_VerifierParametresCommunication),
+            5000);
+}
+
+QString TexteGenreProcess(TypeGenreProcess aGenre)
+{
+    static const char *const noms[] = {"Inconnu",     "Controleur", "Serveur",   "Client",
+                                       "ServeurHttp", "Relais",     "ServiceWeb"};
+    return aGenre <= GP_ServiceWeb ? QString::fromLatin1(noms[aGenre]) : QString::number(aGenre);
+}
+
+QString TexteBooleen(bool aValeur)
+{
+    return aValeur ? QStringLiteral("VRAI") : QStringLiteral("FAUX");
+}
+
+QString TexteActionExclusive(TypeActionExclusive aAction)
+{
+    return aAction == AE_ChangementConnexion ? QStringLiteral("ChangementConnexion")
+                                             : QStringLiteral("ChangementManuel");
+}

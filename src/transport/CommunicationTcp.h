@@ -1,0 +1,176 @@
+#pragma once
+// TCP layer common to the server and client ends: reception per socket, buffered emission,
+// keep-alive, socket error handling, and the connection-level states that the session layer
+// drives (exclusive mode, its lock, long treatments). Main thread only.
+#include "platform/SocketTcp.h"
+#include "transport/CommunicationIp.h"
+#include "transport/Type_ClientIP.h"
+#include "transport/Type_MessageStr.h"
+
+#include <QTimer>
+#include <algorithm>
+
+class QTcpSocket;
+class Exception;
+
+class TCommunicationTcp : public TCommunicationIp
+{
+    Q_OBJECT
+
+public:
+    explicit TCommunicationTcp(QObject *aParent = nullptr);
+    ~TCommunicationTcp() override;
+
+    // ---- Events (called only when assigned) ----
+    std::function<void(TCommunicationTcp *aSender, qint32 aIdentConnexion,
+                       qint32 aIdentConnexionServeur)>
+        SurConnexion;
+    std::function<void(TCommunicationTcp *aSender, qint32 aIdentConnexion,
+                       qint32 aIdentConnexionServeur)>
+        SurDeconnexion;
+    std::function<void(TCommunicationTcp *aSender, qint32 aIdentDistant, qint32 aIdentConnexion)>
+        SurCommunicationPrete;
+    std::function<void(TCommunicationTcp *aSender, qint32 aIdentConnexion,
+                       TypeModeDeconnexionApplicatif aCause, double aParam)>
+        OnDeconnexionApplicatif;
+    std::function<void(TCommunicationTcp *aSender, bool aModeExclusif, TypeGenreProcess aGenreProc,
+                       qint32 aIdentConnexion, bool aValider, TypeActionExclusive aAction,
+                       qint32 aIdentDemandeur)>
+        SurChangementModeExclusif;
+    std::function<void(TCommunicationTcp *aSender, bool aVerrou, TypeGenreProcess aGenreProc,
+                       qint32 aIdentConnexion)>
+        SurChangementVerrouModeExclusif;
+    std::function<void(TCommunicationTcp *aSender, bool aEnCours, TypeGenreProcess aGenreProc,
+                       qint32 aIdentConnexion)>
+        SurChangementTraitementLongEnCours;
+    // Replaces the built-in socket error handling when assigned.
+    std::function<void(TCommunicationTcp *aSender, QTcpSocket *aSocket,
+                       platform::TypeErreurSocket aGenre, int &aCodeErreur)>
+        SurErreurSocket;
+
+    // ---- State ----
+    bool SocketCree() const { return FSocketCree; }
+    bool ModeExclusif() const { return FModeExclusif; }
+    bool ModeExclusifVerrouille() const { return FModeExclusifVerrouille; }
+    bool TraitementLongEnCours() const { return FTraitementLongEnCours; }
+    int CodeErreur() const { return FCodeErreur; }
+    platform::TypeErreurSocket ErreurEvenement() const { return FErreurEvenement; }
+    bool KeepSocketTcpAlive = false;
+    // Context of the next exclusive-mode change, set by the session layer.
+    bool ValidationModeExclusif = false;
+    qint32 IdentDemandeurModeExclusif = 0;
+    TypeActionExclusive ActionModeExclusif = AE_ChangementManuelMode;
+    quint8 ModeConnexion = 0; // client end: 0 connects, 1 listens
+
+    QTimer &TimerKeepAlive() { return FTimerKeepAlive; }
+    // A connection whose emission buffer grows beyond this is dropped (0x0C800000; tests
+    // lower it).
+    void DefinirTailleMaxEmission(qint64 aTaille) { FTailleMaxEmission = aTaille; }
+    qint64 TailleMaxEmission() const { return FTailleMaxEmission; }
+
+    // ---- Exclusive mode, lock, long treatment ----
+    void ChangerModeExclusif(bool aValeur, TypeGenreProcess aGenreProc, qint32 aIdentConnexion);
+    void ChangerVerrouModeExclusif(bool aValeur, TypeGenreProcess aGenreProc,
+                                   qint32 aIdentConnexion);
+    void ChangerTraitementLong(bool aValeur, TypeGenreProcess aGenreProc, qint32 aIdentConnexion);
+    virtual bool LireModeExclusifGlobal() const = 0;
+
+    // ---- Sending ----
+    // Emits one encoded frame on a socket, through its emission buffer when it is not empty.
+    void EcrireDonnees(QTcpSocket *aSocket, const QByteArray &aDonnees);
+    void EnvoyerMessage(const TypeInfosEchange &aInfosEchange, const TypeMessageStr &aMessage);
+    void RepondreOrdreUtil(qint32 aIdentConnexion, quint8 aValeur, qint32 aParam);
+
+    // ---- Channel state ----
+    virtual void LireInfosFluxDonnees(qint32 aIdentConnexion, TypeInfosFluxDonnees &aInfos);
+    virtual void EcrireInfosFluxDonnees(qint32 aIdentConnexion, const TypeInfosFluxDonnees &aInfos);
+
+    // The keep-alive timer's work (public so that its expiry can be simulated).
+    virtual void TopKeepAlive();
+
+    // ---- Destinations ----
+    virtual void DestinationTousLogues(qint32 aIdent, TypeInfosEchange &aDestination) const = 0;
+    virtual void DestinationTousLoguesBasePubliee(qint32 aIdent,
+                                                  TypeInfosEchange &aDestination) const = 0;
+    virtual void DestinationTousConnectes(qint32 aIdent, TypeInfosEchange &aDestination) const = 0;
+    virtual void DestinationUnique(qint32 aIdent, TypeInfosEchange &aDestination) const = 0;
+
+protected:
+    virtual bool ChangerModeExclusifConnexion(bool aValeur, qint32 aIdentConnexion) = 0;
+    virtual bool ChangerModeExclusifGlobal(bool aValeur) = 0;
+    virtual void NotifierChangementModeExclusif(qint32 aIdentConnexion, bool aValeur,
+                                                qint32 aIdentDemandeur, bool aValider,
+                                                TypeActionExclusive aAction,
+                                                TypeGenreProcess aGenreProc);
+    virtual void EnvoyerModeExclusifModifie(const TypeInfosEchange &aDestination, bool aValeur,
+                                            qint32 aIdentDemandeur, bool aValider,
+                                            TypeActionExclusive aAction,
+                                            TypeGenreProcess aGenreProc);
+    virtual bool ChangerVerrouConnexion(bool aValeur, qint32 aIdentConnexion) = 0;
+    virtual bool ChangerVerrouGlobal(bool aValeur) = 0;
+    virtual void NotifierChangementVerrou(bool aValeur, TypeGenreProcess aGenreProc,
+                                          qint32 aIdentConnexion);
+    virtual void EnvoyerVerrouModifie(const TypeInfosEchange &aDestination, bool aValeur,
+                                      TypeGenreProcess aGenreProc);
+    virtual bool ChangerTraitementLongConnexion(bool aValeur, qint32 aIdentConnexion) = 0;
+    virtual bool ChangerTraitementLongGlobal(bool aValeur) = 0;
+    virtual void NotifierChangementTraitementLong(bool aValeur, TypeGenreProcess aGenreProc,
+                                                  qint32 aIdentConnexion);
+    virtual void EnvoyerTraitementLongModifie(const TypeInfosEchange &aDestination, bool aValeur,
+                                              TypeGenreProcess aGenreProc);
+    // aSens: 0 emission, 1 reception. False for an unknown socket.
+    virtual bool InfosConnexion(QTcpSocket *aSocket, int aSens, qint32 &aIdentConnexion,
+                                TypeFormatFluxDonnees &aFormat,
+                                std::shared_ptr<TBufferDynamique> &aBuffer, QString &aHost);
+    virtual bool TraitementOrdreReseauAutorise(qint32 aIdentConnexion, const QString &aNomOrdre,
+                                               qint32 aAutorisationsSpeciales,
+                                               qint32 aIdentifiantInterlocuteur);
+    virtual bool AutoriserLecture(const TypeSockAddrIn &aAdresse,
+                                  const QString &aIdentifiantMachine, qint32 aIdentConnexion);
+    virtual void GestionExceptionErreurCommunication(QTcpSocket *aSocket,
+                                                     const Exception &aException);
+    virtual void DeconnecterSocket(QTcpSocket *aSocket, TypeModeDeconnexionApplicatif aCause);
+    virtual void CreerSocket();
+    virtual void LibererSocket();
+
+    bool TraiterDeconnexion(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
+                            quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
+    bool TraiterEnvoyerOrdreReseau(const TypeSockAddrIn &aAdresse,
+                                   const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                   const quint8 *aParametre, quint32 aTaille) override;
+
+    // The TCP layer's part of the activation and deactivation.
+    bool ActiverCommunicationTcp();
+    void DesactiverCommunicationTcp(TypeModeDeconnexionApplicatif aCause);
+
+    // Socket notifications.
+    void LireSocket(QTcpSocket *aSocket);
+    void EcrireSocket(QTcpSocket *aSocket);
+    void TraiterErreurSocket(QTcpSocket *aSocket, QAbstractSocket::SocketError aErreur);
+    // Routes a connection socket's read, write and error notifications to this layer.
+    void RouterSocket(QTcpSocket *aSocket);
+    // Writes what the emission buffer holds, as far as the socket takes it.
+    void ViderBufferEmission(QTcpSocket &aSocket, TBufferDynamique &aBuffer);
+    // Remote address of a socket in the wire form.
+    static TypeSockAddrIn AdresseDistante(const QTcpSocket &aSocket);
+
+    void DefinirSocketCree(bool aValeur) { FSocketCree = aValeur; }
+    void DefinirCodeErreur(int aCode) { FCodeErreur = aCode; }
+
+    bool FModeExclusif = false;
+    bool FModeExclusifVerrouille = false;
+    bool FTraitementLongEnCours = false;
+
+private:
+    bool FSocketCree = false;
+    int FCodeErreur = 0;
+    platform::TypeErreurSocket FErreurEvenement = platform::TypeErreurSocket::Generale;
+    QTimer FTimerKeepAlive;
+    qint64 FTailleMaxEmission = 0x0C800000;
+};
+
+// The texts of the socket error kinds and of the journal values.
+QString TexteErreurSocket(platform::TypeErreurSocket aGenre);
+QString TexteGenreProcess(TypeGenreProcess aGenre);
+QString TexteBooleen(bool aValeur);
+QString TexteActionExclusive(TypeActionExclusive aAction);

@@ -1,0 +1,585 @@
+#include "transport/CommunicationTcpClient.h"
+
+#include "transport/ChiffrementTrame.h"
+#include "transport/ChiffreurClientServeur.h"
+#include "transport/Const_Transport.h"
+#include "transport/TraceReseau.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace
+{
+QVariant Identite(const void *aObjet)
+{
+    return QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(aObjet)));
+}
+
+void Tracer(int aNiveau, const QString &aFormat, std::initializer_list<QVariant> aArgs = {},
+            int aIndentation = 0)
+{
+    if (TTraceSimple *t = TraceReseau(aNiveau)) {
+        if (aIndentation < 0)
+            t->Desindenter();
+        t->FormatterEtTracer(aFormat, aArgs, aNiveau);
+        if (aIndentation > 0)
+            t->Indenter();
+    }
+}
+
+quint32 Aleatoire(quint32 aBorne)
+{
+    return QRandomGenerator::global()->bounded(aBorne);
+}
+} // namespace
+
+TCommunicationTcpClient::TCommunicationTcpClient(QObject *aParent)
+    : TCommunicationTcp(aParent), FBuffersCommunication{std::make_shared<TBufferDynamique>(512),
+                                                        std::make_shared<TBufferDynamique>(512)}
+{
+    FInfosFluxDonnees.Reinitialiser();
+    EnregistrerOrdre(CM_ENVOYER_IDENT_CONNEXION,
+                     Traitement(&TCommunicationTcpClient::TraiterEnvoyerIdentConnexion));
+    EnregistrerOrdre(CM_DEBUT_REQUETE, Traitement(&TCommunicationTcpClient::TraiterDebutRequete));
+    EnregistrerOrdre(CM_FIN_REQUETE, Traitement(&TCommunicationTcpClient::TraiterFinRequete));
+    EnregistrerOrdre(CM_REPONDRE_ORDRE_UTIL,
+                     Traitement(&TCommunicationTcpClient::TraiterRepondreOrdreUtil));
+    EnregistrerOrdre(CM_REPONDRE_TRAITEMENT_LONG,
+                     Traitement(&TCommunicationTcpClient::TraiterRepondreTraitementLong));
+    EnregistrerOrdre(CM_TRAITEMENT_LONG_MODIFIE,
+                     Traitement(&TCommunicationTcpClient::TraiterTraitementLongModifie));
+}
+
+TCommunicationTcpClient::~TCommunicationTcpClient()
+{
+    if (Actif())
+        DesactiverCommunication(MDA_Aucun);
+    FAttenteTerminee = true;
+}
+
+quint16 TCommunicationTcpClient::PortEcoute() const
+{
+    return FSocketEcoute ? FSocketEcoute->serverPort() : 0;
+}
+
+QTcpSocket *TCommunicationTcpClient::SocketCourant() const
+{
+    return ModeConnexion == 1 ? FSocketAccepte : FSocket;
+}
+
+// ---- Sockets ----
+
+void TCommunicationTcpClient::CreerSocket()
+{
+    TCommunicationTcp::CreerSocket();
+    FSocket = new QTcpSocket(this);
+    RouterSocket(FSocket);
+    QTcpSocket *s = FSocket;
+    connect(s, &QTcpSocket::connected, this, [this] { ConnexionSocket(); });
+    connect(s, &QTcpSocket::disconnected, this, [this, s] {
+        if (s == FSocket)
+            DeconnexionSocket();
+    });
+    FConnecte = false;
+}
+
+void TCommunicationTcpClient::LibererSocket()
+{
+    FConnecte = false;
+    if (FSocket) {
+        FSocket->disconnect(this);
+        FSocket->abort();
+        FSocket->deleteLater();
+        FSocket = nullptr;
+    }
+    TCommunicationTcp::LibererSocket();
+}
+
+bool TCommunicationTcpClient::ActiverCommunication()
+{
+    Tracer(1,
+           QStringLiteral("TCommunicationTcpClient(%x).ActiverCommunication (port serveur = "
+                          "\"%s\", adresse serveur = \"%s\") --->"),
+           {Identite(this), PortServeur(), AdresseServeur()}, 1);
+    bool resultat = false;
+    try {
+        CreerSocket();
+        FIdentConnexion = 0;
+        bool pret = false;
+        if (ModeConnexion == 0) {
+            quint16 port = 0;
+            if (platform::ConvertirPortTcp(PortServeur(), port)) {
+                QHostAddress adresse;
+                if (platform::ConvertirAdresseIPv4(AdresseServeur(), adresse))
+                    FSocket->connectToHost(adresse, port);
+                else
+                    FSocket->connectToHost(AdresseServeur(), port);
+                pret = true;
+            }
+        } else if (ModeConnexion == 1) {
+            quint16 port = 0;
+            if (platform::ConvertirPortTcp(PortLocal(), port)) {
+                FSocketEcoute = new QTcpServer(this);
+                connect(FSocketEcoute, &QTcpServer::newConnection, this,
+                        [this] { ConnexionAcceptee(); });
+                pret = FSocketEcoute->listen(platform::AdresseEcouteTcp(), port);
+            }
+        }
+        if (pret)
+            resultat = ActiverCommunicationTcp();
+    } catch (const std::exception &) {
+        resultat = false;
+    }
+    Tracer(1, QStringLiteral("TCommunicationTcpClient(%x).ActiverCommunication () <---"),
+           {Identite(this)}, -1);
+    if (!resultat) {
+        if (FSocketEcoute) {
+            FSocketEcoute->close();
+            FSocketEcoute->deleteLater();
+            FSocketEcoute = nullptr;
+        }
+        LibererSocket();
+    }
+    return resultat;
+}
+
+bool TCommunicationTcpClient::DesactiverCommunication(TypeModeDeconnexionApplicatif aCause)
+{
+    Tracer(1, QStringLiteral("TCommunicationTcpClient(%x).DesactiverCommunication () --->"),
+           {Identite(this)}, 1);
+    DesactiverCommunicationTcp(aCause);
+    if (FSocket) {
+        // Graceful: the disconnection order just written still leaves before the close.
+        QTcpSocket *s = FSocket;
+        FSocket = nullptr;
+        s->disconnect(this);
+        if (s->state() != QAbstractSocket::UnconnectedState)
+            s->disconnectFromHost();
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        if (s->state() == QAbstractSocket::UnconnectedState)
+            s->deleteLater();
+    }
+    DefinirSocketCree(false);
+    FConnecte = false;
+    ChangerVerrouModeExclusif(false, GP_Client, 0);
+    ChangerModeExclusif(false, GP_Client, 0);
+    if (FSocketEcoute) {
+        FSocketEcoute->close();
+        FSocketEcoute->deleteLater();
+        FSocketEcoute = nullptr;
+    }
+    if (FSocketAccepte) {
+        FSocketAccepte->disconnect(this);
+        FSocketAccepte->disconnectFromHost();
+        FSocketAccepte->deleteLater();
+        FSocketAccepte = nullptr;
+    }
+    FInfosFluxDonnees.Reinitialiser();
+    TerminerAttente(false);
+    FModeExclusifServeur = false;
+    FVerrouServeur = false;
+    Tracer(1, QStringLiteral("TCommunicationTcpClient(%x).DesactiverCommunication () <---"),
+           {Identite(this)}, -1);
+    return true;
+}
+
+void TCommunicationTcpClient::ConnexionSocket()
+{
+    Tracer(2, QStringLiteral("TCommunicationTcpClient.ConnexionSocket() --->"), {}, 1);
+    DefinirCodeErreur(0);
+    FConnecte = true;
+    if (SurConnexion)
+        SurConnexion(this, FIdentConnexion, 0);
+    if (KeepSocketTcpAlive)
+        TimerKeepAlive().start();
+    Tracer(2, QStringLiteral("TCommunicationTcpClient.ConnexionSocket() <---"), {}, -1);
+}
+
+void TCommunicationTcpClient::ConnexionAcceptee()
+{
+    while (QTcpSocket *s = FSocketEcoute->nextPendingConnection()) {
+        DefinirCodeErreur(0);
+        if (FSocketAccepte) {
+            // Later connections are accepted by the socket layer but never used.
+            s->setParent(this);
+            continue;
+        }
+        s->setParent(this);
+        FSocketAccepte = s;
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { LireSocket(s); });
+        FConnecte = true;
+        if (SurConnexion)
+            SurConnexion(this, FIdentConnexion, 0);
+        if (KeepSocketTcpAlive)
+            TimerKeepAlive().start();
+    }
+}
+
+void TCommunicationTcpClient::DeconnexionSocket()
+{
+    Tracer(2, QStringLiteral("TCommunicationTcpClient.DeconnexionSocket() --->"), {}, 1);
+    FConnecte = false;
+    const qint32 ident = FIdentConnexion;
+    if (Actif())
+        Desactiver(MDA_Aucun, true);
+    if (SurDeconnexion)
+        SurDeconnexion(this, ident, 0);
+    Tracer(2, QStringLiteral("TCommunicationTcpClient.DeconnexionSocket() <---"), {}, -1);
+}
+
+void TCommunicationTcpClient::DeconnecterSocket(QTcpSocket *, TypeModeDeconnexionApplicatif aCause)
+{
+    Desactiver(aCause, false);
+}
+
+bool TCommunicationTcpClient::InfosConnexion(QTcpSocket *, int aSens, qint32 &aIdentConnexion,
+                                             TypeFormatFluxDonnees &aFormat,
+                                             std::shared_ptr<TBufferDynamique> &aBuffer,
+                                             QString &aHost)
+{
+    aIdentConnexion = 0;
+    aFormat = FInfosFluxDonnees.Format[aSens & 1];
+    aBuffer = FBuffersCommunication[aSens & 1];
+    aHost.clear();
+    return true;
+}
+
+void TCommunicationTcpClient::EnvoyerDonnees(const TypeInfosEchange &aInfosEchange,
+                                             const QByteArray &aTrame)
+{
+    if (aInfosEchange.Genre != GE_Unique)
+        return;
+    if (QTcpSocket *s = SocketCourant())
+        EcrireDonnees(s, ChiffrerTrame(aTrame, FInfosFluxDonnees.Emission()));
+}
+
+void TCommunicationTcpClient::TopKeepAlive()
+{
+    EnvoyerOrdre(TypeInfosEchange{FIdentConnexion, GE_Unique}, 0);
+}
+
+// ---- Exclusive mode ----
+
+bool TCommunicationTcpClient::ChangerModeExclusifConnexion(bool aValeur, qint32)
+{
+    if (FModeExclusif == aValeur)
+        return false;
+    FModeExclusif = aValeur;
+    return true;
+}
+
+bool TCommunicationTcpClient::ChangerModeExclusifGlobal(bool aValeur)
+{
+    if (FModeExclusifServeur == aValeur)
+        return false;
+    FModeExclusifServeur = aValeur;
+    return true;
+}
+
+bool TCommunicationTcpClient::ChangerVerrouConnexion(bool aValeur, qint32)
+{
+    if (FModeExclusifVerrouille == aValeur)
+        return false;
+    FModeExclusifVerrouille = aValeur;
+    return true;
+}
+
+bool TCommunicationTcpClient::ChangerVerrouGlobal(bool aValeur)
+{
+    if (FVerrouServeur == aValeur)
+        return false;
+    FVerrouServeur = aValeur;
+    return true;
+}
+
+bool TCommunicationTcpClient::ChangerTraitementLongConnexion(bool aValeur, qint32)
+{
+    FTraitementLongEnCours = aValeur;
+    return true;
+}
+
+bool TCommunicationTcpClient::ChangerTraitementLongGlobal(bool aValeur)
+{
+    FTraitementLongServeur = aValeur;
+    return true;
+}
+
+// ---- Orders received ----
+
+bool TCommunicationTcpClient::TraiterEnvoyerHost(const TypeSockAddrIn &,
+                                                 const TypeInfosEchange &aInfosEchange, quint32,
+                                                 const quint8 *aParametre, quint32 aTaille)
+{
+    TypeEnvoiHostServeur host;
+    ConvertirHostServeur(aParametre, aTaille, host);
+    return !SurReceptionHostServeur ||
+           SurReceptionHostServeur(this, aInfosEchange.IdentConnexion, host);
+}
+
+bool TCommunicationTcpClient::TraiterDemanderHost(const TypeSockAddrIn &, const TypeInfosEchange &,
+                                                  quint32, const quint8 *, quint32)
+{
+    EnvoyerHostClient(TypeInfosEchange{FIdentConnexion, GE_Unique});
+    return true;
+}
+
+bool TCommunicationTcpClient::TraiterEnvoyerIdentConnexion(const TypeSockAddrIn &,
+                                                           const TypeInfosEchange &aInfosEchange,
+                                                           quint32, const quint8 *aParametre,
+                                                           quint32 aTaille)
+{
+    if (aTaille != 8)
+        return true;
+    TLecteurOctets l(aParametre, aTaille);
+    const qint32 identDistant = l.LireI32();
+    const qint32 ident = l.LireI32();
+    if (identDistant == 0) {
+        if (ident == FIdentConnexion)
+            return true;
+        FIdentConnexion = aInfosEchange.IdentConnexion;
+    }
+    if (SurAttributionIdent)
+        SurAttributionIdent(identDistant, ident);
+    if (SurCommunicationPrete)
+        SurCommunicationPrete(this, identDistant, ident);
+    if (identDistant == 0)
+        EnvoyerHostClient(TypeInfosEchange{FIdentConnexion, GE_Unique});
+    return true;
+}
+
+bool TCommunicationTcpClient::TraiterDebutRequete(const TypeSockAddrIn &,
+                                                  const TypeInfosEchange &aInfosEchange, quint32,
+                                                  const quint8 *, quint32)
+{
+    if (SurDebutRequete)
+        SurDebutRequete(this, aInfosEchange.IdentConnexion);
+    return true;
+}
+
+bool TCommunicationTcpClient::TraiterFinRequete(const TypeSockAddrIn &,
+                                                const TypeInfosEchange &aInfosEchange, quint32,
+                                                const quint8 *, quint32)
+{
+    if (SurFinRequete)
+        SurFinRequete(this, aInfosEchange.IdentConnexion);
+    return true;
+}
+
+bool TCommunicationTcpClient::TraiterRepondreOrdreUtil(const TypeSockAddrIn &,
+                                                       const TypeInfosEchange &aInfosEchange,
+                                                       quint32, const quint8 *aParametre,
+                                                       quint32 aTaille)
+{
+    if (aTaille != 5)
+        return true;
+    TerminerAttente(true);
+    TLecteurOctets l(aParametre, aTaille);
+    FReponseOrdreUtilValeur = l.Lire8();
+    FReponseOrdreUtilParam = l.LireI32();
+    if (SurReponseOrdreUtil)
+        SurReponseOrdreUtil(aInfosEchange.IdentConnexion, FReponseOrdreUtilValeur,
+                            FReponseOrdreUtilParam);
+    return true;
+}
+
+bool TCommunicationTcpClient::TraiterRepondreTraitementLong(const TypeSockAddrIn &,
+                                                            const TypeInfosEchange &, quint32,
+                                                            const quint8 *aParametre,
+                                                            quint32 aTaille)
+{
+    if (aTaille == 1) {
+        FReponseTraitementLong = aParametre[0];
+        TerminerAttente(true);
+    } else {
+        TerminerAttente(false);
+    }
+    return true;
+}
+
+bool TCommunicationTcpClient::TraiterTraitementLongModifie(const TypeSockAddrIn &,
+                                                           const TypeInfosEchange &, quint32,
+                                                           const quint8 *aParametre,
+                                                           quint32 aTaille)
+{
+    if (aTaille == 403)
+        ChangerTraitementLong(aParametre[0] != 0, GP_Serveur, 0);
+    return true;
+}
+
+// ---- Synchronous wait ----
+
+void TCommunicationTcpClient::TerminerAttente(bool aResultat)
+{
+    FAttenteTerminee = true;
+    FResultatAttente = aResultat;
+}
+
+void TCommunicationTcpClient::DebutAttente()
+{
+    FAttenteEnCours = true;
+    if (SurDebutAttente)
+        SurDebutAttente(this);
+}
+
+void TCommunicationTcpClient::FinAttente(qint32 a, qint32 b)
+{
+    FFinAttenteEnCours = true;
+    struct Fin {
+        TCommunicationTcpClient *c;
+        ~Fin() { c->FFinAttenteEnCours = c->FAttenteEnCours = false; }
+    } fin{this};
+    if (SurFinAttente)
+        SurFinAttente(a, b);
+}
+
+void TCommunicationTcpClient::Attendre(quint32 aDelai)
+{
+    QTimer minuterie;
+    minuterie.setSingleShot(true);
+    if (aDelai != 0) {
+        connect(&minuterie, &QTimer::timeout, this, [this] { TerminerAttente(false); });
+        minuterie.start(int(aDelai));
+    }
+    while (!FAttenteTerminee && !QCoreApplication::closingDown())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+bool TCommunicationTcpClient::EnvoyerOrdreSynchrone(const TypeInfosEchange &aDestination,
+                                                    quint32 aOrdreID, quint32 aDelai)
+{
+    return EnvoyerOrdreSynchrone(aDestination, aOrdreID, aDelai, nullptr, 0);
+}
+
+bool TCommunicationTcpClient::EnvoyerOrdreSynchrone(const TypeInfosEchange &aDestination,
+                                                    quint32 aOrdreID, quint32 aDelai,
+                                                    const void *aParametre, quint32 aTaille)
+{
+    if (!FAttenteTerminee)
+        Attendre(0);
+    const bool precedent = FResultatAttente;
+    FAttenteTerminee = false;
+    EnvoyerOrdre(aDestination, aOrdreID, aParametre, aTaille);
+    Attendre(aDelai);
+    const bool resultat = FResultatAttente;
+    FResultatAttente = precedent;
+    return resultat;
+}
+
+// ---- Senders ----
+
+void TCommunicationTcpClient::DemanderIdentConnexion(qint32 aIdentDistant,
+                                                     const TypeSockAddrIn &aAdresse)
+{
+    QByteArray o;
+    TEcrivainOctets e(o);
+    e.EcrireI32(aIdentDistant);
+    aAdresse.Ecrire(e);
+    EnvoyerOrdre(TypeInfosEchange{FIdentConnexion, GE_Unique}, CM_DEMANDER_IDENT_CONNEXION,
+                 o.constData(), quint32(o.size()));
+}
+
+void TCommunicationTcpClient::EnvoyerDemandeLogin(qint32 aIdent, quint32 aValeur1, quint32 aValeur2)
+{
+    QByteArray o;
+    TEcrivainOctets e(o);
+    e.Ecrire32(aValeur1);
+    e.Ecrire32(aValeur2);
+    TypeInfosEchange d;
+    DestinationUnique(aIdent, d);
+    EnvoyerOrdre(d, CM_DEMANDER_LOGIN, o.constData(), 8);
+}
+
+void TCommunicationTcpClient::EnvoyerAnnulerLogin(qint32 aIdent)
+{
+    TypeInfosEchange d;
+    DestinationUnique(aIdent, d);
+    EnvoyerOrdre(d, CM_ANNULER_LOGIN);
+    FModeExclusif = false;
+    FModeExclusifServeur = false;
+}
+
+void TCommunicationTcpClient::EnvoyerDemandeIdentification(qint32 aIdent, const void *aDonnees,
+                                                           quint32 aTaille)
+{
+    TypeInfosEchange d;
+    DestinationUnique(aIdent, d);
+    EnvoyerOrdre(d, CM_DEMANDER_IDENTIFICATION, aDonnees, aTaille);
+}
+
+void TCommunicationTcpClient::EnvoyerDemandeAuthentification(qint32 aIdent, const void *aDonnees,
+                                                             quint32 aTaille)
+{
+    TypeInfosEchange d;
+    DestinationUnique(aIdent, d);
+    EnvoyerOrdre(d, CM_DEMANDER_AUTHENTIFICATION, aDonnees, aTaille);
+}
+
+void TCommunicationTcpClient::EnvoyerDemandeIdentificationMasquee(qint32 aIdent, quint8 aValeur,
+                                                                  const QString &aLogin,
+                                                                  const QString &aLoginEtendu)
+{
+    bool utilisee[32] = {};
+    for (int i = 0; i < 16; ++i) {
+        quint32 k = Aleatoire(quint32(32 - i));
+        int position = 0;
+        for (;; ++position)
+            if (!utilisee[position] && k-- == 0)
+                break;
+        utilisee[position] = true;
+        FMasque[i] = quint8((Aleatoire(256) & 0xE0) + position);
+    }
+    TChiffreurClientServeur chiffreur(aLogin, aLoginEtendu);
+    const QByteArray enveloppe = chiffreur.Chiffrer(
+        QByteArray(reinterpret_cast<const char *>(FMasque.data()), qsizetype(FMasque.size())));
+    QByteArray o;
+    o.reserve(1 + enveloppe.size());
+    o.append(char(aValeur));
+    o.append(enveloppe);
+    TypeInfosEchange d;
+    DestinationUnique(aIdent, d);
+    EnvoyerOrdre(d, CM_DEMANDER_IDENTIFICATION, o.constData(), quint32(o.size()));
+}
+
+void TCommunicationTcpClient::DisperserReponse(const std::array<quint8, 16> &aValeur,
+                                               std::array<quint8, 32> &aSortie) const
+{
+    for (quint8 &o : aSortie)
+        o = quint8(Aleatoire(256));
+    for (int i = 0; i < 16; ++i)
+        aSortie[FMasque[i] & 0x1F] = aValeur[i];
+}
+
+void TCommunicationTcpClient::EnvoyerDemandeAuthentificationChiffree(
+    qint32 aIdent, const std::array<quint8, 32> &aReponse, const QString &aLogin,
+    const QString &aMotDePasse, const QString &aLoginEtendu, const QString &aMotDePasseEtendu)
+{
+    for (quint8 &o : FChallenge)
+        o = quint8(Aleatoire(256));
+    QByteArray clair(reinterpret_cast<const char *>(aReponse.data()), 32);
+    clair.append(reinterpret_cast<const char *>(FChallenge.data()), 16);
+    TChiffreurClientServeur chiffreur(aLogin, aMotDePasse, aLoginEtendu, aMotDePasseEtendu);
+    const QByteArray enveloppe = chiffreur.Chiffrer(clair);
+    TypeInfosEchange d;
+    DestinationUnique(aIdent, d);
+    EnvoyerOrdre(d, CM_DEMANDER_AUTHENTIFICATION, enveloppe.constData(), quint32(enveloppe.size()));
+}
+
+void TCommunicationTcpClient::EnvoyerDemandeModeExclusif(const TypeInfosEchange &aDestination,
+                                                         quint8 aValeur)
+{
+    EnvoyerOrdre(aDestination, CM_DEMANDER_MODE_EXCLUSIF, &aValeur, 1);
+}
+
+void TCommunicationTcpClient::EnvoyerQuitterModeExclusif(const TypeInfosEchange &aDestination,
+                                                         quint8 aOctet1, quint8 aOctet2,
+                                                         bool aSynchrone)
+{
+    const quint8 o[2] = {aOctet1, aOctet2};
+    if (aSynchrone)
+        EnvoyerOrdreSynchrone(aDestination, CM_QUITTER_MODE_EXCLUSIF, 0, o, 2);
+    else
+        EnvoyerOrdre(aDestination, CM_QUITTER_MODE_EXCLUSIF, o, 2);
+}

@@ -1,0 +1,189 @@
+#pragma once
+// Listening end of the TCP transport: one record per connection in ClientsConnectes, idents
+// that only grow, sub-connections announced by an intermediary, recipients chosen by the
+// destination kind, black-listing at accept and at each read, dead-client sweep, clients to
+// contact, host records with the per-kind address filter, exclusive mode and long treatments.
+#include "transport/CommunicationTcp.h"
+#include "transport/I_BlackListageConnexions.h"
+#include "transport/XiClientConnecte.h"
+
+#include <optional>
+
+class QTcpServer;
+
+class TCommunicationTcpServeur : public TCommunicationTcp
+{
+    Q_OBJECT
+
+public:
+    explicit TCommunicationTcpServeur(QObject *aParent = nullptr);
+    ~TCommunicationTcpServeur() override;
+
+    // ---- Events ----
+    std::function<void(quint32 aIdentProfilServeur, TypeGenreChangementClientsConnectes aChangement,
+                       quint32 aIdentConnexion)>
+        SurChangementClientsConnectes;
+    std::function<void()> SurChangementClientsAContacter;
+    // Asked before a serialised order from a connection is executed.
+    std::function<bool(qint32 aIdentConnexion, const QString &aNomOrdre,
+                       qint32 aAutorisationsSpeciales, qint32 aIdentifiantInterlocuteur)>
+        SurTraitementOrdreReseauAutorise;
+    // For a refused serialised order: the serialised exception reply (message
+    // " Réponse forcée sur requete non autorisée") when the order expects a reply, nothing
+    // otherwise. The serialisation layer provides it; without it nothing is answered.
+    std::function<std::optional<QByteArray>(const QString &aNomOrdre, const quint8 *aDonnees,
+                                            quint32 aTaille, const QString &aMessage)>
+        ConstruireReponseRefusee;
+    // A server process whose connection goes; the users base checks whether its profile is
+    // loaded.
+    std::function<void(quint32 aIdentProfilServeur)> SurDepartServeur;
+
+    bool DeconnecterClientsMorts = false;
+    // Silence after which a connection counts as dead (120 s).
+    double DelaiInactivite = 120 * platform::UneSeconde;
+
+    // ---- Tables ----
+    TXiClientConnecte *ClientsConnectes() const { return FClientsConnectes.get(); }
+    TXiClientAContacter &ClientsAContacter() { return *FClientsAContacter; }
+    qint32 ProchainIdentConnexion() const { return FProchainIdentConnexion; }
+    // Port the server socket listens on (useful with port 0).
+    quint16 PortEcoute() const;
+    void DefinirBlackListageConnexions(std::shared_ptr<IBlackListageConnexions> aBlackListage);
+
+    bool ChercherClient(qint32 aIdentConnexion, quint32 &aCle, TypeClientIP &aClient) const;
+    bool ChercherClientParSocket(const QTcpSocket *aSocket, quint32 &aCle,
+                                 TypeClientIP &aClient) const;
+    bool ChercherClientParAdresse(const TypeSockAddrIn &aAdresse, quint32 &aCle,
+                                  TypeClientIP &aClient) const;
+    bool ChercherConnexionRacine(qint32 aIdentConnexion, quint32 &aCle,
+                                 TypeClientIP &aClient) const;
+    void ModifierClient(quint32 aCle, const TypeClientIP &aClient, bool aNotifier);
+    void ModifierBaseDemandee(qint32 aIdentConnexion, quint8 aGenre, const QString &aStrBase);
+    void DeconnecterClient(quint32 aCle, TypeModeDeconnexionApplicatif aCause, double aParam);
+    void DeconnecterClientParIdent(qint32 aIdentConnexion, TypeModeDeconnexionApplicatif aCause,
+                                   double aParam);
+    void ClientNumeroDeconnecte(quint32 aCle, bool aNotifier);
+    void AjouterClientAContacter(const TypeClientAContacter &aClient);
+
+    // ---- Senders ----
+    void RepondreTraitementLong(const TypeInfosEchange &aDestination, quint8 aValeur);
+    void EnvoyerIdentConnexion(qint32 aIdentConnexion, qint32 aIdentDistant, qint32 aIdentAttribue);
+    void EnvoyerReponseLogin(qint32 aIdentConnexion, const void *aDonnees, quint32 aTaille);
+    void EnvoyerReponseIdentification(qint32 aIdentConnexion, const void *aDonnees,
+                                      quint32 aTaille);
+    void EnvoyerReponseAuthentification(qint32 aIdentConnexion, const void *aDonnees,
+                                        quint32 aTaille);
+    void EnvoyerReponseDemModeExclusif(qint32 aIdentConnexion, quint8 aValeur);
+    void EnvoyerReponseLibModeExclusif(qint32 aIdentConnexion, quint8 aValeur);
+
+    // One pass of the dead-client sweep (run every second by the transport's timer).
+    void BalayerClientsMorts();
+    // One round of the clients to contact (run every 10 s).
+    void ContacterClients();
+
+    bool LireModeExclusifGlobal() const override { return FModeExclusif; }
+    void LireInfosFluxDonnees(qint32 aIdentConnexion, TypeInfosFluxDonnees &aInfos) override;
+    void EcrireInfosFluxDonnees(qint32 aIdentConnexion,
+                                const TypeInfosFluxDonnees &aInfos) override;
+    QString GetPortServeur() const override { return PortLocal(); }
+
+    void DestinationTousLogues(qint32, TypeInfosEchange &aDestination) const override
+    {
+        aDestination = {0, GE_TousLogues};
+    }
+    void DestinationTousLoguesBasePubliee(qint32, TypeInfosEchange &aDestination) const override
+    {
+        aDestination = {0, GE_TousLoguesAvecBasePublieeDemandee};
+    }
+    void DestinationTousConnectes(qint32, TypeInfosEchange &aDestination) const override
+    {
+        aDestination = {0, GE_TousConnectes};
+    }
+    void DestinationUnique(qint32 aIdent, TypeInfosEchange &aDestination) const override
+    {
+        aDestination = {aIdent, GE_Unique};
+    }
+
+protected:
+    bool ActiverCommunication() override;
+    bool DesactiverCommunication(TypeModeDeconnexionApplicatif aCause) override;
+    void EnvoyerDonnees(const TypeInfosEchange &aInfosEchange, const QByteArray &aTrame) override;
+    bool TraiterEnvoyerHost(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
+                            quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
+    bool TraiterDemanderHost(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
+                             quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
+    bool TraiterDeconnexion(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
+                            quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
+    bool TraiterEnvoyerOrdreReseau(const TypeSockAddrIn &aAdresse,
+                                   const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                   const quint8 *aParametre, quint32 aTaille) override;
+    bool TraiterDemandeIdentConnexion(const TypeSockAddrIn &aAdresse,
+                                      const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                      const quint8 *aParametre, quint32 aTaille);
+    bool TraiterEnvoyerTraitementLong(const TypeSockAddrIn &aAdresse,
+                                      const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                      const quint8 *aParametre, quint32 aTaille);
+
+    bool ChangerModeExclusifConnexion(bool aValeur, qint32 aIdentConnexion) override;
+    bool ChangerModeExclusifGlobal(bool aValeur) override;
+    void NotifierChangementModeExclusif(qint32 aIdentConnexion, bool aValeur,
+                                        qint32 aIdentDemandeur, bool aValider,
+                                        TypeActionExclusive aAction,
+                                        TypeGenreProcess aGenreProc) override;
+    void EnvoyerModeExclusifModifie(const TypeInfosEchange &aDestination, bool aValeur,
+                                    qint32 aIdentDemandeur, bool aValider,
+                                    TypeActionExclusive aAction,
+                                    TypeGenreProcess aGenreProc) override;
+    bool ChangerVerrouConnexion(bool aValeur, qint32 aIdentConnexion) override;
+    bool ChangerVerrouGlobal(bool aValeur) override;
+    void NotifierChangementVerrou(bool aValeur, TypeGenreProcess aGenreProc,
+                                  qint32 aIdentConnexion) override;
+    void EnvoyerVerrouModifie(const TypeInfosEchange &aDestination, bool aValeur,
+                              TypeGenreProcess aGenreProc) override;
+    bool ChangerTraitementLongConnexion(bool aValeur, qint32 aIdentConnexion) override;
+    bool ChangerTraitementLongGlobal(bool aValeur) override;
+    void NotifierChangementTraitementLong(bool aValeur, TypeGenreProcess aGenreProc,
+                                          qint32 aIdentConnexion) override;
+    void EnvoyerTraitementLongModifie(const TypeInfosEchange &aDestination, bool aValeur,
+                                      TypeGenreProcess aGenreProc) override;
+
+    bool InfosConnexion(QTcpSocket *aSocket, int aSens, qint32 &aIdentConnexion,
+                        TypeFormatFluxDonnees &aFormat, std::shared_ptr<TBufferDynamique> &aBuffer,
+                        QString &aHost) override;
+    bool TraitementOrdreReseauAutorise(qint32 aIdentConnexion, const QString &aNomOrdre,
+                                       qint32 aAutorisationsSpeciales,
+                                       qint32 aIdentifiantInterlocuteur) override;
+    bool AutoriserLecture(const TypeSockAddrIn &aAdresse, const QString &aIdentifiantMachine,
+                          qint32 aIdentConnexion) override;
+    void GestionExceptionErreurCommunication(QTcpSocket *aSocket,
+                                             const Exception &aException) override;
+    void DeconnecterSocket(QTcpSocket *aSocket, TypeModeDeconnexionApplicatif aCause) override;
+    void CreerSocket() override;
+    void LibererSocket() override;
+
+    void ConnexionSocket(QTcpSocket *aSocket);
+    void DeconnexionSocket(QTcpSocket *aSocket);
+    void ClientContacte(QTcpSocket *aSocket);
+
+private:
+    TypeClientIP NouveauClient(const TypeSockAddrIn &aAdresse, QTcpSocket *aSocket,
+                               qint32 aIdentParent) const;
+    void ViderClientsConnectes();
+    void NotifierClientsConnectes(quint32 aIdentProfilServeur,
+                                  TypeGenreChangementClientsConnectes aChangement,
+                                  quint32 aIdentConnexion);
+    void RecalculerTraitementLong();
+    void ReinitialiserClientAContacter(const QTcpSocket *aSocket);
+    void EcrireJournal(const QString &aCategorie, const QString &aType, const QString &aTitre,
+                       const QString &aMessage);
+    void EnvoyerUnique(qint32 aIdentConnexion, quint32 aOrdreID, const void *aDonnees,
+                       quint32 aTaille);
+
+    QTcpServer *FServeur = nullptr;
+    std::unique_ptr<TXiClientConnecte> FClientsConnectes;
+    std::unique_ptr<TXiClientAContacter> FClientsAContacter;
+    qint32 FProchainIdentConnexion = 1;
+    QTimer FTimerContact;
+    QTimer FTimerBalayage;
+    std::shared_ptr<IBlackListageConnexions> FBlackListageConnexions;
+};

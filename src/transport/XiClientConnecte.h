@@ -1,0 +1,41 @@
+#pragma once
+// Table of the connections of a TCP server, with the lookups that the transport and the
+// session layer use.
+#include "session/Xi.h"
+#include "transport/Type_ClientIP.h"
+
+#include <vector>
+
+class TXiClientConnecte : public TXi<TypeClientIP>
+{
+public:
+    TXiClientConnecte();
+
+    // Record numbers (0 when none).
+    quint32 ChercherParIdent(qint32 aIdentConnexion) const;
+    quint32 ChercherParSocket(const QTcpSocket *aSocket) const;
+    quint32 ChercherParAdresse(const TypeSockAddrIn &aAdresse) const;
+    quint32 ChercherParIdentServeur(qint32 aIdentConnexionServeur) const;
+    // Sub-connections whose parent is aIdentConnexion (the connection itself excluded).
+    std::vector<quint32> Enfants(qint32 aIdentConnexion) const;
+
+private:
+    TIndexComparaison<TypeClientIP> *FParIdent;
+    TIndexComparaison<TypeClientIP> *FParUtilisateur;
+    TIndexComparaison<TypeClientIP> *FParSocket;
+    TIndexComparaison<TypeClientIP> *FParIdentServeur;
+    TIndexComparaison<TypeClientIP> *FParParent;
+    TIndexComparaison<TypeClientIP> *FParAdresse;
+    TIndexComparaison<TypeClientIP> *FParGenreProfil;
+};
+
+// Table of the clients to contact, looked up by socket.
+class TXiClientAContacter : public TXi<TypeClientAContacter>
+{
+public:
+    TXiClientAContacter();
+    quint32 ChercherParSocket(const QTcpSocket *aSocket) const;
+
+private:
+    TIndexComparaison<TypeClientAContacter> *FParSocket;
+};

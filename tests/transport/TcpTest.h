@@ -1,0 +1,140 @@
+#pragma once
+// Fixtures of the TCP transport tests: a black-listing fake, a journal set that keeps its
+// lines, and a server and clients on loopback.
+#include "../common/TestHelpers.h"
+#include "journal/I_JournauxEvenements.h"
+#include "platform/SocketTcp.h"
+#include "transport/CommunicationTcpClient.h"
+#include "transport/CommunicationTcpServeur.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class TBlackListageFactice : public IBlackListageConnexions
+{
+public:
+    void EnregistrerResultatEvenement(const QString &aNom, const QString &, const QString &, bool,
+                                      const QString &) override
+    {
+        Evenements << aNom;
+    }
+    bool AutoriserEvenement(const QString &aIp, const QString &, TDateTime &) override
+    {
+        return !IpsRefusees.contains(aIp);
+    }
+    bool EstUneIPServeurAutorise(const QString &) override { return true; }
+    bool EstUneIPClientAutorise(const QString &) override { return true; }
+    bool EstUneIPServeurHttpAutorise(const QString &) override { return true; }
+    bool EstUneIPRelaisAutorise(const QString &) override { return RelaisAutorise; }
+    bool EstUneIPServiceWebAutorise(const QString &) override { return true; }
+
+    QStringList Evenements;
+    QSet<QString> IpsRefusees;
+    bool RelaisAutorise = true;
+};
+
+class TJournauxFactices : public IJournauxEvenements
+{
+public:
+    void CreerJournaux() override {}
+    void Ecrire(const QString &, const QString &, const QString &aTitre, const QString &,
+                quint32) override
+    {
+        Titres << aTitre;
+    }
+    void AjouterCategorie(const QString &, const QString &, const QString &, bool, quint32,
+                          quint32) override
+    {
+    }
+    void ChangerNiveauActivation(const QString &, quint32) override {}
+    void Activer(TypeGenreJournalEvenement, bool) override {}
+    std::shared_ptr<IJournalEvenements> Journal(TypeGenreJournalEvenement) override
+    {
+        return nullptr;
+    }
+    QString NomFichier(TypeGenreJournalEvenement) override { return {}; }
+    QIODevice *Flux(TypeGenreJournalEvenement) override { return nullptr; }
+    void Afficher(TypeGenreJournalEvenement) override {}
+
+    QStringList Titres;
+};
+
+// A server on loopback, port 0, that answers each new direct connection with its ident as
+// the session layer does.
+class TcpFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::DefinirAdresseEcouteTcp(QHostAddress::LocalHost);
+        Serveur = std::make_unique<TCommunicationTcpServeur>();
+        Serveur->DefinirPortLocal(QStringLiteral("0"));
+        Serveur->DefinirBlackListageConnexions(BlackListage);
+        Serveur->SurCommunicationPrete = [this](TCommunicationTcp *, qint32 aDistant,
+                                                qint32 aIdent) {
+            if (aDistant == 0 && RepondreIdent)
+                Serveur->EnvoyerIdentConnexion(aIdent, 0, aIdent);
+        };
+        Serveur->SurChangementClientsConnectes =
+            [this](quint32, TypeGenreChangementClientsConnectes c, quint32 aIdent) {
+                Changements.push_back({c, aIdent});
+            };
+        ASSERT_TRUE(Serveur->Activer());
+    }
+    void TearDown() override
+    {
+        Clients.clear();
+        Serveur.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // A client transport connected to the server, with its ident received.
+    TCommunicationTcpClient *NouveauClient()
+    {
+        auto c = std::make_unique<TCommunicationTcpClient>();
+        c->DefinirAdresseServeur(QStringLiteral("127.0.0.1"));
+        c->DefinirPortServeur(QString::number(Serveur->PortEcoute()));
+        // Programs always say what they are; an unknown kind is refused by the server.
+        c->RemplirHostClient = [](TCommunicationIp *, qint32, TypeEnvoiHostClient &h) {
+            h.Genre = GP_Client;
+        };
+        EXPECT_TRUE(c->Activer());
+        TCommunicationTcpClient *p = c.get();
+        Clients.push_back(std::move(c));
+        if (RepondreIdent)
+            EXPECT_TRUE(zebtest::AttendreQue([p] { return p->IdentConnexion() != 0; }));
+        else
+            EXPECT_TRUE(zebtest::AttendreQue([p] { return p->Connecte(); }));
+        return p;
+    }
+
+    size_t NombreClients() const
+    {
+        return Serveur->ClientsConnectes() ? Serveur->ClientsConnectes()->Nombre() : 0;
+    }
+
+    TypeClientIP Client(qint32 aIdent) const
+    {
+        quint32 cle;
+        TypeClientIP c;
+        EXPECT_TRUE(Serveur->ChercherClient(aIdent, cle, c));
+        return c;
+    }
+
+    void ModifierStatut(qint32 aIdent, quint8 aStatut)
+    {
+        quint32 cle;
+        TypeClientIP c;
+        ASSERT_TRUE(Serveur->ChercherClient(aIdent, cle, c));
+        c.Statut = aStatut;
+        Serveur->ModifierClient(cle, c, false);
+    }
+
+    std::shared_ptr<TBlackListageFactice> BlackListage = std::make_shared<TBlackListageFactice>();
+    std::unique_ptr<TCommunicationTcpServeur> Serveur;
+    std::vector<std::unique_ptr<TCommunicationTcpClient>> Clients;
+    std::vector<std::pair<TypeGenreChangementClientsConnectes, quint32>> Changements;
+    bool RepondreIdent = true;
+};

@@ -1,0 +1,120 @@
+// TCP client transport: own ident, host record, synchronous wait, mask, disconnection order.
+#include "TcpTest.h"
+#include "transport/Const_Transport.h"
+
+#include <QTimer>
+
+TEST_F(TcpFixture, OwnIdentTwiceSendsTheHostRecordOnce)
+{
+    RepondreIdent = false;
+    int hostsRecus = 0;
+    Serveur->SurReceptionHostClient = [&](TCommunicationIp *, qint32, const TypeEnvoiHostClient &) {
+        ++hostsRecus;
+    };
+    TCommunicationTcpClient *client = NouveauClient();
+    int hostsServeur = 0;
+    client->SurReceptionHostServeur = [&](TCommunicationIp *, qint32,
+                                          const TypeEnvoiHostServeur &) {
+        ++hostsServeur;
+        return true;
+    };
+    const qint32 ident = Serveur->ProchainIdentConnexion() - 1;
+    Serveur->EnvoyerIdentConnexion(ident, 0, ident);
+    Serveur->EnvoyerIdentConnexion(ident, 0, ident);
+    // A marker answered after both: once it is back, both idents were handled.
+    std::vector<quint8> marqueurs;
+    client->SurReponseOrdreUtil = [&](qint32, quint8 v, qint32) { marqueurs.push_back(v); };
+    Serveur->RepondreOrdreUtil(ident, 1, 0);
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return !marqueurs.empty() && hostsRecus >= 1; }));
+    // The host record, if it had been sent twice, would be back before this second marker.
+    client->EnvoyerOrdre({ident, GE_Unique}, CM_DEMANDER_HOST);
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return hostsServeur == 2; }));
+    EXPECT_EQ(hostsRecus, 1);
+    EXPECT_EQ(client->IdentConnexion(), ident);
+}
+
+TEST_F(TcpFixture, IdentForAnotherClientLeavesOwnIdentUnchanged)
+{
+    TCommunicationTcpClient *client = NouveauClient();
+    const qint32 propre = client->IdentConnexion();
+    std::vector<std::pair<qint32, qint32>> attributions, pretes;
+    client->SurAttributionIdent = [&](qint32 d, qint32 i) { attributions.push_back({d, i}); };
+    client->SurCommunicationPrete = [&](TCommunicationTcp *, qint32 d, qint32 i) {
+        pretes.push_back({d, i});
+    };
+    Serveur->EnvoyerIdentConnexion(propre, 12, 40);
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return !pretes.empty(); }));
+    EXPECT_EQ(client->IdentConnexion(), propre);
+    EXPECT_EQ(attributions, (std::vector<std::pair<qint32, qint32>>{{12, 40}}));
+    EXPECT_EQ(pretes, (std::vector<std::pair<qint32, qint32>>{{12, 40}}));
+}
+
+TEST_F(TcpFixture, SynchronousWaitEndsByAnswerTimerAndDeactivation)
+{
+    TCommunicationTcpClient *client = NouveauClient();
+    // The server answers a long-treatment request with one byte: success.
+    EXPECT_TRUE(client->EnvoyerOrdreSynchrone({client->IdentConnexion(), GE_Unique},
+                                              CM_ENVOYER_TRAITEMENT_LONG, 0,
+                                              QByteArray(403, '\1').constData(), 403));
+    EXPECT_EQ(client->ReponseTraitementLong(), 1);
+    EXPECT_TRUE(Serveur->TraitementLongEnCours() == false); // the connection is not granted
+
+    // Nobody answers: the delay ends the wait with failure.
+    EXPECT_FALSE(
+        client->EnvoyerOrdreSynchrone({client->IdentConnexion(), GE_Unique}, CM_DEBUT_REQUETE, 20));
+
+    // Deactivation ends it with failure too.
+    QTimer::singleShot(0, client, [client] { client->Desactiver(MDA_Aucun, true); });
+    EXPECT_FALSE(
+        client->EnvoyerOrdreSynchrone({client->IdentConnexion(), GE_Unique}, CM_DEBUT_REQUETE, 0));
+    EXPECT_TRUE(client->AttenteTerminee());
+}
+
+TEST(TcpClient, MaskHoldsSixteenDistinctPositions)
+{
+    TCommunicationTcpClient client;
+    for (int essai = 0; essai < 200; ++essai) {
+        client.EnvoyerDemandeIdentificationMasquee(0, 1, QStringLiteral("login"),
+                                                   QStringLiteral("etendu"));
+        QSet<int> positions;
+        for (quint8 m : client.Masque())
+            positions.insert(m & 0x1F);
+        ASSERT_EQ(positions.size(), 16);
+    }
+    std::array<quint8, 16> valeur;
+    for (int i = 0; i < 16; ++i)
+        valeur[i] = quint8(0xA0 + i);
+    std::array<quint8, 32> sortie;
+    client.DisperserReponse(valeur, sortie);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(sortie[client.Masque()[i] & 0x1F], valeur[i]);
+}
+
+TEST_F(TcpFixture, DeactivationWithCauseSendsDisconnectionBeforeClosing)
+{
+    TCommunicationTcpClient *client = NouveauClient();
+    const qint32 ident = client->IdentConnexion();
+    std::vector<std::pair<qint32, TypeModeDeconnexionApplicatif>> recus;
+    Serveur->OnDeconnexionApplicatif = [&](TCommunicationTcp *, qint32 i,
+                                           TypeModeDeconnexionApplicatif c, double) {
+        recus.push_back({i, c});
+    };
+    ASSERT_TRUE(client->Desactiver(MDA_DeconnexionParAdministrateur));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return NombreClients() == 0; }));
+    ASSERT_EQ(recus.size(), 1u);
+    EXPECT_EQ(recus[0].first, ident);
+    EXPECT_EQ(recus[0].second, MDA_DeconnexionParAdministrateur);
+    TypeInfosFluxDonnees etat;
+    client->LireInfosFluxDonnees(0, etat);
+    EXPECT_EQ(etat, TypeInfosFluxDonnees{});
+}
+
+TEST_F(TcpFixture, ActivatingTwiceFailsAndBadPortGivesFalse)
+{
+    TCommunicationTcpClient *client = NouveauClient();
+    EXPECT_FALSE(client->Activer());
+    TCommunicationTcpClient autre;
+    autre.DefinirPortServeur(QStringLiteral("service-qui-n-existe-pas"));
+    EXPECT_FALSE(autre.Activer());
+    EXPECT_FALSE(autre.Actif());
+}
