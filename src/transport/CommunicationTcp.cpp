@@ -262,6 +262,8 @@ TypeSockAddrIn TCommunicationTcp::AdresseDistante(const QTcpSocket &aSocket)
 
 void TCommunicationTcp::RouterSocket(QTcpSocket *aSocket)
 {
+    // Each frame is written whole: waiting to coalesce small frames only adds latency.
+    aSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(aSocket, &QTcpSocket::readyRead, this, [this, aSocket] { LireSocket(aSocket); });
     connect(aSocket, &QTcpSocket::bytesWritten, this, [this, aSocket] { EcrireSocket(aSocket); });
     connect(aSocket, &QTcpSocket::errorOccurred, this,

@@ -445,7 +445,8 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeSockAddrIn
         quint32 cleParent;
         TypeClientIP parent;
         quint32 profil = 0;
-        if (ChercherClient(aInfosEchange.IdentConnexion, cleParent, parent)) {
+        const bool parentConnu = ChercherClient(aInfosEchange.IdentConnexion, cleParent, parent);
+        if (parentConnu) {
             profil = parent.IdentProfilServeur;
             if (profil != 0) {
                 client.IdentProfilServeur = profil;
@@ -456,7 +457,7 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeSockAddrIn
         if (SurCommunicationPrete)
             SurCommunicationPrete(this, identDistant, ident);
         ++FProchainIdentConnexion;
-        NotifierClientsConnectes(profil, GCCC_Creation, profil ? quint32(ident) : 0);
+        NotifierClientsConnectes(profil, GCCC_Creation, parentConnu ? quint32(ident) : 0);
     }
     Indenter(2, -1);
     Tracer(2, QStringLiteral("TCommunicationTcpServeur.TraiterDemandeIdentConnexion () <---"));
