@@ -7,6 +7,7 @@
 #include "platform/Environnement.h"
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
+#include "serialization/GestionnaireInterlocuteurs.h"
 #include "settings/ImplInformationsConnexion.h"
 #include "settings/ImplPersistanceParametresApplicatif.h"
 #include "settings/ImplStockageParametresConnexionServeur.h"
@@ -29,6 +30,11 @@ void TApplicationRelais::Initialiser()
                               guids::IStockageParametresConnexionServeur, guids::IMonsieurFiche})
         Publier({guid}, CreerService(guid));
     EnregistrerCommandesDistantes();
+}
+
+IInterfacePtr TApplicationRelais::CreerGestionnaireInterlocuteurs()
+{
+    return std::make_shared<TGestionnaireInterlocuteurs>();
 }
 
 IInterfacePtr TApplicationRelais::CreerService(const QUuid &aGuid)

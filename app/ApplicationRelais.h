@@ -18,6 +18,7 @@ public:
     virtual void DetruireModules() {}
 
 protected:
+    IInterfacePtr CreerGestionnaireInterlocuteurs() override;
     // Builds the provider of the service published under aGuid; nil while that service is
     // not available in this program, and then nothing is published.
     virtual IInterfacePtr CreerService(const QUuid &aGuid);

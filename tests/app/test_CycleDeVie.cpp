@@ -115,18 +115,20 @@ TEST_F(CycleDeVie, ServiceCommandEndsTheRunBeforeAnythingIsPublished)
 TEST_F(CycleDeVie, ServicesArePublishedWhileTheLoopRuns)
 {
     TApplicationEssai application;
-    bool journauxPublies = false, baseSousDeuxGuids = false;
-    application.PremiereBoucle().Add({&application, &application, [&](void *) {
-                                          journauxPublies =
-                                              Service(guids::IJournauxEvenements) != nullptr;
-                                          baseSousDeuxGuids =
-                                              Service(guids::IGestionBaseUtilisateurs) &&
-                                              Service(guids::IGestionBaseUtilisateurs) ==
-                                                  Service(guids::IGestionNetBaseUtilisateurs);
-                                      }});
+    bool journauxPublies = false, baseSousDeuxGuids = false, interlocuteursPublies = false;
+    application.PremiereBoucle().Add(
+        {&application, &application, [&](void *) {
+             journauxPublies = Service(guids::IJournauxEvenements) != nullptr;
+             interlocuteursPublies = Service(guids::IGestionnaireInterlocuteurs) != nullptr;
+             baseSousDeuxGuids = Service(guids::IGestionBaseUtilisateurs) &&
+                                 Service(guids::IGestionBaseUtilisateurs) ==
+                                     Service(guids::IGestionNetBaseUtilisateurs);
+         }});
     application.Executer();
     EXPECT_TRUE(journauxPublies);
+    EXPECT_TRUE(interlocuteursPublies);
     EXPECT_TRUE(baseSousDeuxGuids);
+    EXPECT_EQ(Service(guids::IGestionnaireInterlocuteurs), nullptr);
 }
 
 TEST(InstanceApplication, AskingBeforeRegistrationRaises)
