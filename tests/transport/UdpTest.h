@@ -93,11 +93,4 @@ private:
     platform::TSocketUdp FSocket;
 };
 
-// Lets queued datagrams on loopback be delivered and handled.
-inline void Traiter(int aTours = 20)
-{
-    for (int i = 0; i < aTours; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 } // namespace udptest

@@ -46,9 +46,13 @@ protected:
 
     static constexpr quint32 ORDRE_BARRIERE = 0x00990001u;
     TPairUdp Serveur;
-    TCommunicationUdpClient Client;
     int Changements = 0;
     int Barrieres = 0;
+    // Idents that SurSuppressionInfosDistant reported (kept by the fixture: the transport
+    // reports its last records when the fixture destroys it).
+    std::vector<qint32> Supprimes;
+    // Last: destroyed first, while what its events touch still exists.
+    TCommunicationUdpClient Client;
 };
 
 TEST_F(UdpClient, ActivationBroadcastsThePresenceRequest)
@@ -211,9 +215,8 @@ TEST_F(UdpClient, RecordExpiresTwentySecondsAfterItsLastDatagram)
 {
     platform::THorlogeFixee horloge(platform::EncoderDateHeure(2026, 3, 2, 10, 0, 0));
     Activer();
-    std::vector<qint32> supprimes;
     Client.SurSuppressionInfosDistant = [&](qint32 aIdent, qint32 aServeur) {
-        supprimes.push_back(aIdent);
+        Supprimes.push_back(aIdent);
         EXPECT_EQ(aServeur, 0);
     };
     EnvoyerEtAttendre(Serveur, trame::TrameClaire(CM_SIGNALER_PRESENCE));
@@ -227,15 +230,14 @@ TEST_F(UdpClient, RecordExpiresTwentySecondsAfterItsLastDatagram)
     platform::AvancerHorloge(platform::UneMilliseconde);
     Client.BalayerPairsInactifs();
     EXPECT_EQ(Client.ServeursPresents().Nombre(), 0u);
-    EXPECT_EQ(supprimes, std::vector<qint32>{1});
+    EXPECT_EQ(Supprimes, std::vector<qint32>{1});
     EXPECT_EQ(Changements, changements + 1);
 }
 
 TEST_F(UdpClient, DisconnectionRemovesTheServer)
 {
     Activer();
-    std::vector<qint32> supprimes;
-    Client.SurSuppressionInfosDistant = [&](qint32 aIdent, qint32) { supprimes.push_back(aIdent); };
+    Client.SurSuppressionInfosDistant = [&](qint32 aIdent, qint32) { Supprimes.push_back(aIdent); };
     EnvoyerEtAttendre(Serveur, trame::TrameClaire(CM_SIGNALER_PRESENCE));
     ASSERT_EQ(Client.ServeursPresents().Nombre(), 1u);
     QByteArray parametre(16, '\0');
@@ -243,7 +245,7 @@ TEST_F(UdpClient, DisconnectionRemovesTheServer)
     EnvoyerEtAttendre(Serveur, trame::TrameClaire(CM_DECONNEXION, parametre));
     // The barrier re-created the record: a removed server is a new record with a new ident.
     ASSERT_EQ(Client.ServeursPresents().Nombre(), 1u);
-    EXPECT_EQ(supprimes, std::vector<qint32>{1});
+    EXPECT_EQ(Supprimes, std::vector<qint32>{1});
     EXPECT_EQ(Client.ServeursPresents()
                   .Article(Client.ServeursPresents().IndexIdent->ParRang(1))
                   ->IdentConnexion,

@@ -1,0 +1,64 @@
+#pragma once
+// Server end of the UDP presence: answers the presence requests that carry exactly its
+// application name, keeps a record per present client (with its host record), asks the
+// presence limiter before every datagram, and can notice another server answering on its
+// own port at activation.
+#include "security/LimitationDemandeDePresence.h"
+#include "transport/CommunicationUdp.h"
+#include "transport/XiClientPresent.h"
+
+class TCommunicationUdpServeur : public TCommunicationUdp
+{
+    Q_OBJECT
+
+public:
+    explicit TCommunicationUdpServeur(QObject *aParent = nullptr);
+    ~TCommunicationUdpServeur() override;
+
+    TXiClientPresent &ClientsPresents() { return *FClientsPresents; }
+    const TXiClientPresent &ClientsPresents() const { return *FClientsPresents; }
+    TClassLimitationDemandeDePresence &LimitationDemandeDePresence()
+    {
+        return *FLimitationDemandeDePresence;
+    }
+
+    QString GetPortServeur() const override { return PortLocal(); }
+
+    // Removes the record of that number; aNotifier raises SurChangementClientsPresents.
+    void SupprimerPair(quint32 aNumero, bool aNotifier);
+
+    // The present-clients table changed.
+    std::function<void(TCommunicationUdpServeur *aSender)> SurChangementClientsPresents;
+    // Another server answered this server's own presence request. Assigned before activation,
+    // it makes the activation broadcast that request to the server's own port.
+    std::function<void(const TypeSockAddrIn &aAdresse, const TypeClientIP &aServeur)>
+        SurDetectionServeurPresent;
+
+protected:
+    bool AccepterDatagramme() override;
+    bool InfosPair(const TypeSockAddrIn &aAdresse, int aSens, TypeFormatFluxDonnees &aFormat,
+                   std::shared_ptr<TBufferDynamique> &aBuffer) override;
+    bool TraiterSignalerPresence(const TypeSockAddrIn &aAdresse,
+                                 const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                 const quint8 *aParametre, quint32 aTaille) override;
+    bool TraiterDemanderPresence(const TypeSockAddrIn &aAdresse,
+                                 const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                 const quint8 *aParametre, quint32 aTaille);
+    bool TraiterEnvoyerHost(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
+                            quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
+    bool TraiterDemanderHost(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
+                             quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
+    bool TraiterDeconnexion(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
+                            quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
+    std::vector<TypeSockAddrIn> AdressesPairs() const override;
+    bool AdressePair(qint32 aIdentConnexion, TypeSockAddrIn &aAdresse) const override;
+    void SupprimerPairsExpires(double aLimite) override;
+    bool ActiverCommunication() override;
+    bool DesactiverCommunication(TypeModeDeconnexionApplicatif aCause) override;
+
+private:
+    void SignalerChangement();
+
+    std::unique_ptr<TXiClientPresent> FClientsPresents;
+    std::unique_ptr<TClassLimitationDemandeDePresence> FLimitationDemandeDePresence;
+};
