@@ -477,16 +477,16 @@ bool TCommunicationTcpServeur::InfosConnexion(QTcpSocket *aSocket, int aSens,
     const quint32 cle = FClientsConnectes->ChercherParSocket(aSocket);
     if (cle == 0)
         return false;
-    TypeClientIP client;
-    FClientsConnectes->Lire(cle, client);
-    aIdentConnexion = client.IdentConnexion;
-    aFormat = client.InfosFluxDonnees.Format[aSens & 1];
-    aBuffer = client.BuffersCommunication[aSens & 1];
-    aHost = client.Host;
-    if (aSens == 1) {
-        client.DerniereActivite = platform::Maintenant();
-        FClientsConnectes->Modifier(cle, client);
-    }
+    // Read in place: this runs for every read and every write of every connection.
+    const TypeClientIP *client = FClientsConnectes->Article(cle);
+    aIdentConnexion = client->IdentConnexion;
+    aFormat = client->InfosFluxDonnees.Format[aSens & 1];
+    aBuffer = client->BuffersCommunication[aSens & 1];
+    aHost = client->Host;
+    // The activity time is no index key, so it is updated in place rather than through a
+    // table change (which would re-sort every index).
+    if (aSens == 1)
+        const_cast<TypeClientIP *>(client)->DerniereActivite = platform::Maintenant();
     return true;
 }
 
