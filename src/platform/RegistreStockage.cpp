@@ -380,8 +380,9 @@ GenreValeurRegistre TRegistreStockage::GenreValeur(const QString &chemin, const 
     return valeur->Genre;
 }
 
-QString TRegistreStockage::LireChaine(const QString &chemin, const QString &nom,
-                                      const QString &defaut)
+template <class T, class Extraire>
+T TRegistreStockage::LireDeGenre(const QString &chemin, const QString &nom,
+                                 GenreValeurRegistre genre, const T &defaut, Extraire extraire)
 {
     Contenu contenu;
     if (!Charger(contenu))
@@ -391,46 +392,31 @@ QString TRegistreStockage::LireChaine(const QString &chemin, const QString &nom,
         Echec(ERREUR_REGISTRE_INTROUVABLE);
         return defaut;
     }
-    if (valeur->Genre != GenreValeurRegistre::Chaine) {
+    if (valeur->Genre != genre) {
         Echec(ERREUR_REGISTRE_DONNEES_INVALIDES);
         return defaut;
     }
-    return valeur->Chaine;
+    return extraire(*valeur);
+}
+
+QString TRegistreStockage::LireChaine(const QString &chemin, const QString &nom,
+                                      const QString &defaut)
+{
+    return LireDeGenre(chemin, nom, GenreValeurRegistre::Chaine, defaut,
+                       [](const Contenu::Valeur &v) { return v.Chaine; });
 }
 
 quint32 TRegistreStockage::LireEntier32(const QString &chemin, const QString &nom, quint32 defaut)
 {
-    Contenu contenu;
-    if (!Charger(contenu))
-        return defaut;
-    const Contenu::Valeur *valeur = contenu.TrouverValeur(chemin, nom);
-    if (!valeur) {
-        Echec(ERREUR_REGISTRE_INTROUVABLE);
-        return defaut;
-    }
-    if (valeur->Genre != GenreValeurRegistre::Entier32) {
-        Echec(ERREUR_REGISTRE_DONNEES_INVALIDES);
-        return defaut;
-    }
-    return valeur->Entier;
+    return LireDeGenre(chemin, nom, GenreValeurRegistre::Entier32, defaut,
+                       [](const Contenu::Valeur &v) { return v.Entier; });
 }
 
 QStringList TRegistreStockage::LireMultiChaine(const QString &chemin, const QString &nom,
                                                const QStringList &defaut)
 {
-    Contenu contenu;
-    if (!Charger(contenu))
-        return defaut;
-    const Contenu::Valeur *valeur = contenu.TrouverValeur(chemin, nom);
-    if (!valeur) {
-        Echec(ERREUR_REGISTRE_INTROUVABLE);
-        return defaut;
-    }
-    if (valeur->Genre != GenreValeurRegistre::MultiChaine) {
-        Echec(ERREUR_REGISTRE_DONNEES_INVALIDES);
-        return defaut;
-    }
-    return valeur->Liste;
+    return LireDeGenre(chemin, nom, GenreValeurRegistre::MultiChaine, defaut,
+                       [](const Contenu::Valeur &v) { return v.Liste; });
 }
 
 bool TRegistreStockage::EcrireChaine(const QString &chemin, const QString &nom,

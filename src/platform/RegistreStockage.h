@@ -92,6 +92,10 @@ private:
     bool Modifier(const std::function<bool(Contenu &)> &modification);
     bool Echec(qint32 code);
     void Reussite();
+    // Reads one value of the given kind; the default when it is missing or of another kind.
+    template <class T, class Extraire>
+    T LireDeGenre(const QString &chemin, const QString &nom, GenreValeurRegistre genre,
+                  const T &defaut, Extraire extraire);
 
     PorteeRegistre FPortee;
     VueRegistre FVue;
