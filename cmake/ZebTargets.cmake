@@ -1,14 +1,29 @@
-# zeb_library(<folder> [DEPENDS <targets>...])
+# zeb_library(<folder> [TARGET <name>] [ONLY <files>...] [EXCEPT <files>...] [DEPENDS <targets>...])
 # One static library per source folder, named zeb_<folder>, built from every .cpp/.h of
 # the folder. DEPENDS lists the targets it builds on (other zeb_ folders or packages).
+# A folder that holds two layers names the files of the lower one (ONLY, with its own
+# TARGET) and leaves them out of the folder's library (EXCEPT).
 function(zeb_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(zeb_${folder} STATIC ${sources})
-  target_include_directories(zeb_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(zeb_${folder} PUBLIC ${ARG_DEPENDS})
-  set_target_properties(zeb_${folder} PROPERTIES AUTOMOC ON)
+  cmake_parse_arguments(ARG "" "TARGET" "ONLY;EXCEPT;DEPENDS" ${ARGN})
+  if(NOT ARG_TARGET)
+    set(ARG_TARGET zeb_${folder})
+  endif()
+  if(ARG_ONLY)
+    list(TRANSFORM ARG_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  foreach(excluded IN LISTS ARG_EXCEPT)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${ARG_TARGET} STATIC ${sources})
+  target_include_directories(${ARG_TARGET} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_TARGET} PUBLIC ${ARG_DEPENDS})
+  set_target_properties(${ARG_TARGET} PROPERTIES AUTOMOC ON)
 endfunction()
 
 # zeb_test(<folder> [DEPENDS <targets>...])
