@@ -5,7 +5,7 @@
 // lost: it is renamed aside ("<file>.bak", then "<file>.bak.1", ...) before the program
 // starts again from an empty document. Saving goes through a temporary file renamed over the
 // old one, so an interrupted save never leaves a half-written document.
-#include "settings/I_PersistanceParametresApplicatif.h"
+#include "platform/I_PersistanceParametresApplicatif.h"
 
 #include <QDomDocument>
 #include <QString>

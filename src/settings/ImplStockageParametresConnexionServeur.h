@@ -4,7 +4,7 @@
 //   ClientsAContacter/ClientAContacter/{NomMachine, Port, Nom} when there are clients to contact.
 // Only the exact lower-case words count: "true" switches the dead-client option on, any
 // other text off; "false" switches UDP off, any other text on.
-#include "settings/I_PersistanceParametresApplicatif.h"
+#include "platform/I_PersistanceParametresApplicatif.h"
 #include "settings/I_StockageParametresConnexionServeur.h"
 
 #include <memory>
