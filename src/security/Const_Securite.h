@@ -29,6 +29,26 @@ inline constexpr TRessourceTexte SEC_MarqueSuspendu{"SEC_MarqueSuspendu", "S"};
 inline constexpr TRessourceTexte SEC_SaturationServeur{"SEC_SaturationServeur",
                                                        "Saturation du serveur sur le réseau local"};
 
+// Security parameters: conversion of the parameters text and the connections journal.
+inline constexpr TRessourceTexte SEC_ValeurEntiereInvalide{
+    "SEC_ValeurEntiereInvalide", "''%s'' n'est pas une valeur entière valide"};
+inline constexpr TRessourceTexte SEC_CreationDossierImpossible{
+    "SEC_CreationDossierImpossible", "Impossible de créer le répertoire %s"};
+inline constexpr TRessourceTexte SEC_CreationFichierImpossible{"SEC_CreationFichierImpossible",
+                                                               "Impossible de créer le fichier %s"};
+inline constexpr TRessourceTexte SEC_OuvertureFichierImpossible{
+    "SEC_OuvertureFichierImpossible", "Impossible d'ouvrir le fichier %s"};
+inline constexpr TRessourceTexte SEC_EcritureFichierImpossible{
+    "SEC_EcritureFichierImpossible", "Erreur d'écriture dans le fichier %s"};
+inline constexpr TRessourceTexte SEC_JournalConnexions{"SEC_JournalConnexions",
+                                                       "Journal des connexions"};
+inline constexpr TRessourceTexte SEC_SuiviDesConnexions{"SEC_SuiviDesConnexions",
+                                                        "Suivi des connexions du %s"};
+inline constexpr TRessourceTexte SEC_AdressesIPConnectees{"SEC_AdressesIPConnectees",
+                                                          "Adresses IP connectées"};
+inline constexpr TRessourceTexte SEC_PostesConnectesIdentifies{"SEC_PostesConnectesIdentifies",
+                                                               "Postes connectés identifiés"};
+
 } // namespace ressources
 
 // Names of the events that the session and the transports report to the black-listing.
