@@ -16,6 +16,7 @@
 #include "shell/Const_Shell.h"
 #include "shell/Crc32.h"
 #include "shell/DictionnaireExtensions.h"
+#include "users/GestionBaseUtilisateurs.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -49,6 +50,12 @@ IInterfacePtr TApplicationRelais::CreerService(const QUuid &aGuid)
         return std::make_shared<TStockageParametresConnexionServeur>(
             TSingletonDictionnaireExtensions::Obtenir<IPersistanceParametresApplicatif>(
                 guids::IPersistanceParametresApplicatif));
+    if (aGuid == guids::IGestionBaseUtilisateurs) {
+        // The relay's copy lives in memory only; the fetch after login fills it.
+        auto base = std::make_shared<TGestionBaseUtilisateurs>(NomProduit(), MBU_Client);
+        base->Charger();
+        return base;
+    }
     return nullptr;
 }
 
