@@ -260,13 +260,15 @@ TypeSockAddrIn TCommunicationTcp::AdresseDistante(const QTcpSocket &aSocket)
     return TypeSockAddrIn::Depuis(ok ? ip : 0, aSocket.peerPort());
 }
 
-void TCommunicationTcp::RouterSocket(QTcpSocket *aSocket)
+void TCommunicationTcp::RouterSocket(QTcpSocket *aSocket, bool aRouterErreurs)
 {
     // Each frame is written whole: waiting to coalesce small frames only adds latency.
     aSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(aSocket, &QTcpSocket::readyRead, this, [this, aSocket] { LireSocket(aSocket); });
     connect(aSocket, &QTcpSocket::bytesWritten, this, [this, aSocket] { EcrireSocket(aSocket); });
-    connect(aSocket, &QTcpSocket::errorOccurred, this,
+    if (aRouterErreurs)
+        connect(
+            aSocket, &QTcpSocket::errorOccurred, this,
             [this, aSocket](QAbstractSocket::SocketError e) { TraiterErreurSocket(aSocket, e); });
 }
 

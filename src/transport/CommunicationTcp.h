@@ -147,8 +147,9 @@ protected:
     void LireSocket(QTcpSocket *aSocket);
     void EcrireSocket(QTcpSocket *aSocket);
     void TraiterErreurSocket(QTcpSocket *aSocket, QAbstractSocket::SocketError aErreur);
-    // Routes a connection socket's read, write and error notifications to this layer.
-    void RouterSocket(QTcpSocket *aSocket);
+    // Routes a connection socket's read, write and (unless the caller handles them itself)
+    // error notifications to this layer.
+    void RouterSocket(QTcpSocket *aSocket, bool aRouterErreurs = true);
     // Writes what the emission buffer holds, as far as the socket takes it.
     void ViderBufferEmission(QTcpSocket &aSocket, TBufferDynamique &aBuffer);
     // Remote address of a socket in the wire form.

@@ -647,13 +647,17 @@ void TCommunicationTcpServeur::AjouterClientAContacter(const TypeClientAContacte
     c.Socket = s;
     c.CnxEnCours = false;
     c.IdentConnexion = 0;
-    RouterSocket(s);
+    RouterSocket(s, false);
     connect(s, &QTcpSocket::connected, this, [this, s] { ClientContacte(s); });
     connect(s, &QTcpSocket::disconnected, this, [this, s] { DeconnexionSocket(s); });
-    // A failed attempt is tried again at the next round.
-    connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
-        if (FClientsConnectes && FClientsConnectes->ChercherParSocket(s) != 0)
+    // Once connected, the socket's errors are those of any connection. Before, a failed
+    // attempt only means the client is not there yet: the next round tries again, and no
+    // network error box is shown for it every ten seconds.
+    connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
+        if (FClientsConnectes && FClientsConnectes->ChercherParSocket(s) != 0) {
+            TraiterErreurSocket(s, e);
             return;
+        }
         DefinirCodeErreur(0);
         ReinitialiserClientAContacter(s);
         if (SurChangementClientsAContacter)
