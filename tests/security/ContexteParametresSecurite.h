@@ -11,6 +11,13 @@
 #include <QDomDocument>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
+
+// Readable failures for texts.
+inline void PrintTo(const QString &ATexte, std::ostream *AFlux)
+{
+    *AFlux << '"' << ATexte.toStdString() << '"';
+}
 
 // The parameters document kept in memory; counts the saves.
 class TPersistanceMemoire : public IPersistanceParametresApplicatif
@@ -45,7 +52,12 @@ public:
     int NombreEnregistrements = 0;
 };
 
-inline const TDateTime MomentParametres = platform::EncoderDateHeure(2026, 3, 10, 10, 0, 0);
+// A function, not a global: the clock's conversions must not run during static
+// initialisation, before their own constants exist.
+inline TDateTime MomentParametres()
+{
+    return platform::EncoderDateHeure(2026, 3, 10, 10, 0, 0);
+}
 
 inline const QString CategoriePrivilegiee =
     QStringLiteral("ParametreSecuriteClientServeur_AdressePrivilegiee");
@@ -60,7 +72,7 @@ inline const QString CategorieClient =
 inline const QString CategorieAucune = QStringLiteral("ParametreSecuriteClientServeur_Aucune");
 
 struct TContexteParametresSecurite {
-    platform::THorlogeFixee Horloge{MomentParametres};
+    platform::THorlogeFixee Horloge{MomentParametres()};
     QTemporaryDir Dossier;
     std::shared_ptr<TPersistanceMemoire> Persistance = std::make_shared<TPersistanceMemoire>();
     TClassBlackListageClientServeur B;
