@@ -8,9 +8,20 @@
 #include "transport/CommunicationTcpServeur.h"
 
 #include <QSet>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+// A loopback port on which nothing listens any more (connections to it are refused).
+inline quint16 PortFerme()
+{
+    QTcpServer s;
+    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = s.serverPort();
+    s.close();
+    return port;
+}
 
 class TBlackListageFactice : public IBlackListageConnexions
 {

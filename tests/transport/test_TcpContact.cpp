@@ -5,21 +5,10 @@
 #include "TransportTest.h"
 #include "transport/Const_Transport.h"
 
-#include <QTcpServer>
 #include <QTcpSocket>
 
 namespace
 {
-
-// A loopback port on which nothing listens any more.
-quint16 PortFerme()
-{
-    QTcpServer s;
-    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
-}
 
 class ContactFixture : public TcpFixture
 {
@@ -227,4 +216,21 @@ TEST_F(ContactFixture, ListeningClientIgnoresASecondIncomingConnection)
     QCoreApplication::processEvents();
     EXPECT_EQ(intrus.bytesAvailable(), 0);
     EXPECT_TRUE(client->Connecte());
+}
+
+TEST_F(ContactFixture, ErrorOnAContactedConnectionIsHandledLikeAnyConnection)
+{
+    auto client = ClientEnEcoute();
+    ASSERT_TRUE(client->Activer());
+    const quint32 n = AjouterContact(client->PortEcoute());
+    Serveur->ContacterClients();
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return client->IdentConnexion() != 0; }));
+
+    // A receive error on the established connection: box, connection closed, entry free.
+    emit Entree(n).Socket->errorOccurred(QAbstractSocket::NetworkError);
+    EXPECT_EQ(Boite->Textes.size(), 1);
+    EXPECT_TRUE(Boite->Textes.value(0).contains(QStringLiteral("\"Connexion impossible\"")));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return NombreClients() == 0; }));
+    EXPECT_EQ(Entree(n).IdentConnexion, 0u);
+    EXPECT_FALSE(Entree(n).CnxEnCours);
 }

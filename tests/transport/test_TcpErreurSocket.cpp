@@ -3,7 +3,6 @@
 #include "../common/BoiteMessageEssai.h"
 #include "TcpTest.h"
 
-#include <QTcpServer>
 #include <QTcpSocket>
 
 namespace
@@ -34,15 +33,6 @@ QString TexteAttendu(const QString &aGenre, const QString &aHote)
            QStringLiteral("\" sur le socket \"") + aHote +
            QStringLiteral("\").\nVérifier les paramètres de communication et l'état des "
                           "applications.");
-}
-
-quint16 PortFerme()
-{
-    QTcpServer s;
-    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
 }
 
 class ErreurSocketFixture : public TcpFixture
