@@ -26,7 +26,8 @@ inline constexpr char EVT_BLACKLISTAGE_AUTHENTIFICATION[] = "Authentification";
 // The guest login text.
 inline constexpr char LOGIN_INVITE[] = "INV";
 
-// Journal entry of an exception that stops the server.
+// Journal entry of an exception that stops the server (titled with the transport's
+// "Anomalie" text).
 inline constexpr char CATEGORIE_JOURNAL_BASE[] = "Base";
 inline constexpr char SOURCE_GESTION_EXCEPTION_ARRET[] = "GestionExceptionArretServeur";
 inline constexpr char CONTEXTE_DESERIALISER_TCP[] = "DeserialiserEtGererOrdreReseauTcp";
@@ -45,8 +46,9 @@ inline constexpr TRessourceTexte TR_RetransmissionOrdreImpossible{
     "Impossible de retransmettre l'ordre réseau au destinataire approprié (non actif) !"};
 inline constexpr TRessourceTexte TR_LoginEnTantQuInvite{"TR_LoginEnTantQuInvite",
                                                         "Login en tant qu'invité"};
-inline constexpr TRessourceTexte TR_Identification{"TR_Identification", "Identification"};
-inline constexpr TRessourceTexte TR_Authentification{"TR_Authentification", "Authentification"};
-inline constexpr TRessourceTexte TR_Anomalie{"TR_Anomalie", "Anomalie"};
+inline constexpr TRessourceTexte TR_RaisonIdentification{"TR_RaisonIdentification",
+                                                         "Identification"};
+inline constexpr TRessourceTexte TR_RaisonAuthentification{"TR_RaisonAuthentification",
+                                                           "Authentification"};
 
 } // namespace ressources
