@@ -15,10 +15,10 @@
 #include "shell/DictionnaireExtensions.h"
 #include "transport/CommunicationTcpClient.h"
 #include "transport/Const_Transport.h"
+#include "users/NotificateursBaseUtilisateurs.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <cmath>
 
 namespace
 {
@@ -88,8 +88,26 @@ TOvClientServeur::~TOvClientServeur()
 
 void TOvClientServeur::EnregistrerNotificationsBaseUtilisateurs(bool aEnregistrer)
 {
-    // The process-wide notifier lists of the users base are wired here once they exist.
+    if (FNotificationsEnregistrees == aEnregistrer)
+        return;
     FNotificationsEnregistrees = aEnregistrer;
+    using TMethodeBase = ::TOnModificationBaseUtilisateurs;
+    const std::pair<TListeNotificateursBaseUtilisateurs *, TMethodeBase> notifications[] = {
+        {&TNotificateursBaseUtilisateurs::Utilisateurs(),
+         TMethodeBase(this, &TOvClientServeur::SurModificationUtilisateur)},
+        {&TNotificateursBaseUtilisateurs::GroupesUtilisateurs(),
+         TMethodeBase(this, &TOvClientServeur::SurModificationGroupeUtilisateurs)},
+        {&TNotificateursBaseUtilisateurs::ProfilsServeurs(),
+         TMethodeBase(this, &TOvClientServeur::SurModificationProfilServeur)},
+        {&TNotificateursBaseUtilisateurs::AffectationsUtilisateurs(),
+         TMethodeBase(this, &TOvClientServeur::SurModificationAffectationUtilisateur)},
+    };
+    for (const auto &[liste, methode] : notifications) {
+        if (aEnregistrer)
+            liste->Add(methode);
+        else
+            liste->Remove(methode);
+    }
 }
 
 // ---- Properties ----
@@ -460,8 +478,8 @@ void TOvClientServeur::AttendreReponse()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
                                         QEventLoop::ExcludeUserInputEvents);
         if (progressionVoulue && !progressionDemandee &&
-            std::fabs(platform::Maintenant() - debut) >
-                DELAI_PROGRESSION_ATTENTE_MS * platform::UneMilliseconde) {
+            qAbs(qRound64((platform::Maintenant() - debut) / platform::UneMilliseconde)) >
+                DELAI_PROGRESSION_ATTENTE_MS) {
             FTimerAttente.stop();
             progressionDemandee = true;
             DemanderProgressionAttente(progression);
