@@ -430,7 +430,10 @@ void TOvClientServeur::EnvoyerOrdreReseauSynchrone(qint32 aProto,
     const QByteArray octets = SerialiserOrdre(*aOrdre, TFSModeRequete::Mode());
     EnvoyerOctetsOrdre(aProto, aDestination, aOrdre->NomClasse(), identInterlocuteur, aOption,
                        octets);
-    AttendreReponse();
+    // Nothing leaves an inactive transport, and no deactivation would ever end the wait.
+    const TCommunicationIp *communication = Communication(aProto);
+    if (communication && communication->Actif())
+        AttendreReponse();
 
     if (FReponse.isEmpty())
         throw Exception(platform::Texte(ressources::TR_ErreurReseauPerteConnexion));

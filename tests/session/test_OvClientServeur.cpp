@@ -125,6 +125,21 @@ TEST_F(SessionFixture, TcpDeactivationDuringAWaitRaisesTheNetworkError)
     EXPECT_TRUE(Client->OrdresEnAttente().empty());
 }
 
+TEST_F(SessionFixture, SynchronousSendOverAnInactiveTransportRaisesTheNetworkErrorAtOnce)
+{
+    // UDP was never opened; TCP is closed before the send.
+    Client->Desactiver(MDA_Aucun, {TCP}, true);
+    for (const qint32 proto : {qint32(UDP), qint32(TCP)}) {
+        IResultatPtr resultat;
+        EXPECT_EQ(MessageException([&] {
+                      Client->EnvoyerOrdreReseauSynchrone(proto, VersServeur(), resultat, 0,
+                                                          Ordre<TRequeteSession>());
+                  }),
+                  QStringLiteral("Erreur réseau : probablement dûe à une perte de connexion"));
+        EXPECT_FALSE(Client->EnvoiSynchroneEnCours());
+    }
+}
+
 TEST_F(SessionFixture, FailureOfTheRemoteExecutionIsRaisedOnTheSendingSide)
 {
     IResultatPtr resultat;
