@@ -10,7 +10,9 @@ namespace platform
 
 namespace
 {
-const qint64 kJourZero = QDate(1899, 12, 30).toJulianDay();
+// Julian day of 1899-12-30, day 0 of TDateTime; a constant so that globals built from dates
+// in other files never see it unset.
+constexpr qint64 kJourZero = 2415019;
 constexpr double kMsParJour = 86400000.0;
 constexpr qint64 kJoursJusquA1970 = 25569; // 1899-12-30 to 1970-01-01
 
