@@ -41,7 +41,8 @@ std::unique_ptr<Table> Remplir(const char *aNom, QList<TArticleBase<T>> aArticle
     std::vector<quint32> provisoires;
     for (const TArticleBase<T> &article : aArticles) {
         const quint32 suivant = static_cast<quint32>(table->Nombre()) + 1;
-        if (article.Numero < suivant || article.Numero - suivant > TrousMaximaux ||
+        // Below the next number: zero or a number already given.
+        if (article.Numero < suivant ||
             provisoires.size() + (article.Numero - suivant) > TrousMaximaux)
             throw Exception(ArticleInexistantNumero(aNom, article.Numero));
         while (table->Nombre() + 1 < article.Numero)
