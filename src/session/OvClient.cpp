@@ -4,6 +4,7 @@
 #include "serialization/MetaInfo.h"
 #include "serialization/OrdresBaseUtilisateurs.h"
 #include "serialization/TraitementOrdres.h"
+#include "session/Const_Serveur.h"
 #include "session/EvenementCommunicationClient.h"
 #include "session/I_GestionUtilisateurConnecte.h"
 #include "session/Type_LoginClient.h"
@@ -264,7 +265,9 @@ bool TOvClient::ReceptionHostServeur(QObject *aSender, qint32 aIdentConnexion,
             CommunicationTcp()->DefinirPortServeur(QString::number(aHostServeur.PortTCP));
             CommunicationTcp()->DefinirAdresseServeur(adresse);
             Activer({TCP});
-            Desactiver(MDA_Aucun, {UDP});
+            // Closing the datagram socket from inside its own read notification would free it
+            // under the socket layer's feet: it closes once this datagram is handled.
+            QTimer::singleShot(0, this, [this] { Desactiver(MDA_Aucun, {UDP}); });
             return false;
         }
     }
@@ -457,14 +460,14 @@ bool TOvClient::ChercherClientPartenaire(qint32 aIdentServeur, quint32 &aCle,
     return aCle != 0 && tcp->ClientsConnectes()->Lire(aCle, aClient);
 }
 
-void TOvClient::EnregistrerResultatBlackListage(const QString &aNomEvenement,
+void TOvClient::EnregistrerResultatBlackListage(const QString &aNomEvenement, const QString &aTexte,
                                                 const TypeClientIP &aClient, bool aEchec)
 {
     TCommunicationTcpServeur *tcp = TcpPartenaire();
     if (!tcp || !tcp->BlackListage())
         return;
     tcp->BlackListage()->EnregistrerResultatEvenement(aNomEvenement, aClient.Adresse.AdresseTexte(),
-                                                      aClient.Host, aEchec, aNomEvenement);
+                                                      aClient.Host, aEchec, aTexte);
 }
 
 void TOvClient::StockerClientPartenaire(quint32 aCle, const TypeClientIP &aClient)
@@ -488,7 +491,8 @@ void TOvClient::IdentificationRelayee(const TypeReponseIdentification &aReponse,
         client.IdentEtendu = aReponse.IdentEtendu;
         StockerClientPartenaire(cle, client);
     }
-    EnregistrerResultatBlackListage(QStringLiteral("Identification"), client,
+    EnregistrerResultatBlackListage(QString::fromLatin1(EVT_BLACKLISTAGE_IDENTIFICATION),
+                                    platform::Texte(ressources::TR_RaisonIdentification), client,
                                     aReponse.Resultat != LoginOk);
     // The transport blanks the login field for a primary connection.
     TcpPartenaire()->EnvoyerReponseIdentification(client.IdentConnexion, aParametre, aTaille);
@@ -503,9 +507,13 @@ void TOvClient::AuthentificationRelayee(const TypeReponseAuthentification &aRepo
     if (!ChercherClientPartenaire(aIdentServeur, cle, client))
         return;
     if (aReponse.Resultat != LoginOk) {
-        EnregistrerResultatBlackListage(QStringLiteral("Authentification"), client, true);
+        EnregistrerResultatBlackListage(QString::fromLatin1(EVT_BLACKLISTAGE_AUTHENTIFICATION),
+                                        platform::Texte(ressources::TR_RaisonAuthentification),
+                                        client, true);
     } else if (client.PointsBlackListageConnexionARecuperer) {
-        EnregistrerResultatBlackListage(QStringLiteral("Authentification"), client, false);
+        EnregistrerResultatBlackListage(QString::fromLatin1(EVT_BLACKLISTAGE_AUTHENTIFICATION),
+                                        platform::Texte(ressources::TR_RaisonAuthentification),
+                                        client, false);
         client.PointsBlackListageConnexionARecuperer = false;
         StockerClientPartenaire(cle, client);
     }

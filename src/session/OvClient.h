@@ -210,7 +210,8 @@ protected:
     // Records a result in the partner server's black-listing (nothing without a partner
     // server session).
     virtual void EnregistrerResultatBlackListage(const QString &aNomEvenement,
-                                                 const TypeClientIP &aClient, bool aEchec);
+                                                 const QString &aTexte, const TypeClientIP &aClient,
+                                                 bool aEchec);
     // Stores a partner client's record (raising the partner's change notification).
     virtual void StockerClientPartenaire(quint32 aCle, const TypeClientIP &aClient);
 
