@@ -293,3 +293,18 @@ TEST_F(ReplicationTest, AFailedLoadLeavesTheCopyAsItWas)
     }
     EXPECT_TRUE(Notifications.empty());
 }
+
+TEST(GestionBaseUtilisateurs, TheRelayBaseIsAnEmptyCopyFoundUnderBothGuids)
+{
+    auto gestion = std::make_shared<TGestionBaseUtilisateurs>(QStringLiteral("ZEB"));
+    EXPECT_EQ(gestion->Mode(), MBU_Client);
+    EXPECT_EQ(gestion->Base().Produit(), QStringLiteral("ZEB"));
+    EXPECT_EQ(gestion->Base().Utilisateurs().Nombre(), 0u);
+    EXPECT_EQ(GestionNetBaseUtilisateurs(), nullptr);
+    {
+        TPublication publication(gestion);
+        EXPECT_EQ(GestionNetBaseUtilisateurs().get(), gestion.get());
+        EXPECT_EQ(TCommandeReseauBaseUtilisateurs::BaseUtilisateurs().get(), gestion.get());
+    }
+    EXPECT_EQ(GestionNetBaseUtilisateurs(), nullptr);
+}
