@@ -40,6 +40,10 @@ QString TJournalEvenementsHTML::Echapper(const QString &ATexte)
     QString texte = ATexte;
     texte.replace(QLatin1String("\\"), QLatin1String("\\\\"));
     texte.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    // Texts written on this system break lines with a bare LF: a raw one would end the
+    // script line and the page would drop the event.
+    texte.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    texte.replace(QLatin1Char('\r'), QLatin1String("\\n"));
     texte.replace(QLatin1String("\""), QLatin1String("\\\""));
     texte.replace(QLatin1String("'"), QLatin1String("\\'"));
     return texte;

@@ -76,11 +76,10 @@ TEST_F(JournalHTML, QuotesBackslashesAndLineBreaksAreEscaped)
     struct Cas {
         QString brut, echappe;
     };
-    const Cas cas[] = {{"a\"b", "a\\\"b"},
-                       {"l1\r\nl2", "l1\\nl2"},
-                       {"c:\\dossier", "c:\\\\dossier"},
-                       {"l'adresse", "l\\'adresse"},
-                       {"\\\"", "\\\\\\\""}};
+    const Cas cas[] = {
+        {"a\"b", "a\\\"b"},    {"l1\r\nl2", "l1\\nl2"},          {"l1\nl2", "l1\\nl2"},
+        {"l1\rl2", "l1\\nl2"}, {"c:\\dossier", "c:\\\\dossier"}, {"l'adresse", "l\\'adresse"},
+        {"\\\"", "\\\\\\\""}};
     for (const Cas &c : cas)
         EXPECT_EQ(TJournalEvenementsHTML::Echapper(c.brut), c.echappe) << c.brut.toStdString();
     journal->Ecrire("Sécurité", "Informations", "ti\"tre\r\nsuite", "m", 1);

@@ -46,6 +46,8 @@ int main(int argc, char **argv)
          "même instant que Démarrage"},
         {QDateTime(QDate(2026, 3, 4), QTime(23, 59, 59, 999)), "Base", "Informations", "Veille",
          "c:\\dossier\\l'adresse"},
+        {QDateTime(QDate(2026, 3, 4), QTime(22, 0, 0, 0)), "Base", "Informations", "a\"b\nc",
+         "ligne 1\nligne 2"},
     };
 
     TJournalEvenementsHTML journal(dossier, QStringLiteral("JournalEvenements"));

@@ -28,10 +28,11 @@ BLACKLISTAGE = ("Blacklistage", "127.0.0.9", "05/03/2026", "09:00:00:0")
 CITE = ('Titre "cité"\nsuite', "détail <b>brut</b>", "06/03/2026", "08:00:00:0")
 ARRET = ("Arrêt", "même instant que Démarrage", "05/03/2026", "10:00:00:0")
 VEILLE = ("Veille", "c:\\dossier\\l'adresse", "04/03/2026", "23:59:59:999")
+LF = ('a"b\nc', "ligne 1\nligne 2", "04/03/2026", "22:00:00:0")
 
 # (name, script applied after the page's own onload, expected rows in order)
 CAS = [
-    ("sans filtre", None, [CITE, DEMARRAGE, ARRET, BLACKLISTAGE, VEILLE]),
+    ("sans filtre", None, [CITE, DEMARRAGE, ARRET, BLACKLISTAGE, VEILLE, LF]),
     ("catégorie", 'document.getElementById("fCategorie").value = "Sécurité";',
      [CITE, BLACKLISTAGE]),
     ("priorité", 'document.getElementById("fPriorite").value = "Anomalie";', [CITE]),
@@ -42,7 +43,7 @@ CAS = [
     ("date de fin sans heure",
      'var v = {fJ: "05", fM: "03", fA: "26"};'
      ' for (var k in v) document.getElementById(k).value = v[k];',
-     [DEMARRAGE, ARRET, BLACKLISTAGE, VEILLE]),
+     [DEMARRAGE, ARRET, BLACKLISTAGE, VEILLE, LF]),
 ]
 
 
