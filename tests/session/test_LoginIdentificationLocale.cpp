@@ -273,4 +273,29 @@ TEST_F(IdentificationLocale, UneValeurServeurNeSertQuUneFois)
               MotDePasseIncorrect);
 }
 
+// The worked example of the protocol notes (bytes built with OpenSSL apart from this code).
+TEST_F(IdentificationLocale, ExempleDesNotesDeProtocole)
+{
+    const QByteArray identification = QByteArray::fromHex(
+        "00000102030405060708090a0b0c0d0e0fb8c6988ed2c4d67bacbbc9a0583075c1480000001000000046"
+        "3ca2e6540de855c908a66d4a5775ed1096b2873d98913788cc9376141298d8");
+    const auto reponse = TIdentificationLocale(FGestion).RepondreIdentification(
+        reinterpret_cast<const quint8 *>(identification.constData()),
+        quint32(identification.size()), FClient);
+    ASSERT_EQ(reponse.Resultat, LoginOk);
+    EXPECT_EQ(Octets(FClient.Masque.data(), 16),
+              QByteArray::fromHex("1f3d5b7997b5d3112f4d6b89a7e50321"));
+    EXPECT_EQ(reponse.Octets.left(8), QByteArray::fromHex("0400000007000000"));
+
+    // The example's server value stands in for the drawn one.
+    const QByteArray valeur = QByteArray::fromHex("a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    std::memcpy(FClient.Challenge.data(), valeur.constData(), 16);
+    const QByteArray authentification = QByteArray::fromHex(
+        "202122232425262728292a2b2c2d2e2fd07ed7a85b284f0cb27e946a64a20aae68000000300000001"
+        "9ce6cb9085096d03c5f79e3e33e36d436c246d1153ac3b7b98f05f6a96dc1d56b796329d64ddfbc8264"
+        "82a1dc67d5b0126652482f9cf880990950ebf27bb034");
+    TypeCleSession cle;
+    EXPECT_EQ(Authentifier(authentification, false, cle).Resultat, LoginOk);
+}
+
 } // namespace
