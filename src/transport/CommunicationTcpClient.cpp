@@ -230,8 +230,15 @@ void TCommunicationTcpClient::DeconnexionSocket()
     Tracer(2, QStringLiteral("TCommunicationTcpClient.DeconnexionSocket() <---"), {}, -1);
 }
 
-void TCommunicationTcpClient::DeconnecterSocket(QTcpSocket *, TypeModeDeconnexionApplicatif aCause)
+void TCommunicationTcpClient::DeconnecterSocket(QTcpSocket *aSocket,
+                                                TypeModeDeconnexionApplicatif aCause)
 {
+    // Closing a connected socket loses the connection: the owner must hear of it as when the
+    // peer closes, and releasing the socket first would swallow its disconnected signal.
+    if (aCause == MDA_Aucun && FConnecte && aSocket && aSocket == SocketCourant()) {
+        DeconnexionSocket();
+        return;
+    }
     Desactiver(aCause, false);
 }
 

@@ -118,3 +118,19 @@ TEST_F(TcpFixture, ActivatingTwiceFailsAndBadPortGivesFalse)
     EXPECT_FALSE(autre.Activer());
     EXPECT_FALSE(autre.Actif());
 }
+
+TEST_F(TcpFixture, ServerClosingTheConnectionIsReportedAsLostOnce)
+{
+    TCommunicationTcpClient *client = NouveauClient();
+    const qint32 ident = client->IdentConnexion();
+    std::vector<std::pair<qint32, qint32>> deconnexions;
+    client->SurDeconnexion = [&](TCommunicationTcp *, qint32 aIdent, qint32 aServeur) {
+        deconnexions.push_back({aIdent, aServeur});
+    };
+    Serveur.reset(); // closes every accepted socket
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return !deconnexions.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deconnexions, (std::vector<std::pair<qint32, qint32>>{{ident, 0}}));
+    EXPECT_FALSE(client->Actif());
+    EXPECT_FALSE(client->Connecte());
+}
