@@ -1,8 +1,10 @@
 // What a logged-in client exchanges with a server session without partner: messages to the
 // connections of a user, the server's host record, serialised orders and their replies.
 #include "../common/BoiteMessageEssai.h"
+#include "serialization/I_ArretServeurNecessaire.h"
 #include "serialization/MetaInfo.h"
 #include "serialization/Parametres.h"
+#include "session/I_GestionUtilisateurConnecte.h"
 #include "test_OvServeurEssai.h"
 
 // A request that the server answers with "réponse " + its text.
@@ -24,6 +26,67 @@ public:
     static inline QStringList ReponsesAsynchrones;
 };
 
+// An exception after which the server must stop.
+class EArretEssai : public Exception, public IArretServeurNecessaire
+{
+public:
+    EArretEssai() : Exception(QStringLiteral("Base endommagée")) {}
+};
+
+// A request whose execution requires the server to stop.
+class TRequeteArretEssai : public TRequeteReseau
+{
+    ZEB_CLASSE_SERIALISABLE()
+
+public:
+    IResultatPtr Traiter() override { throw EArretEssai(); }
+};
+
+// Records the identities it is given, starting as the program's own login.
+class TUtilisateurConnecteEssai : public IGestionUtilisateurConnecte
+{
+public:
+    struct Identite {
+        TypeStatutConnection Statut;
+        quint8 Genre;
+        quint32 Utilisateur, Etendu;
+        bool operator==(const Identite &) const = default;
+    };
+    Identite Courante{AutoriseConsult, 0, 1, 0};
+    std::vector<Identite> Renseignements;
+
+    quint8 GenreUtilisateur() const override { return Courante.Genre; }
+    TypeLoginCrypte Login() const override { return {}; }
+    quint32 IdentUtilisateur() const override { return Courante.Utilisateur; }
+    quint32 NumeroArticleUtilisateur() const override { return 0; }
+    quint32 IdentEtendu() const override { return Courante.Etendu; }
+    quint32 IdentEffectif() const override { return Courante.Utilisateur; }
+    TypeStatutConnection Statut() const override { return Courante.Statut; }
+    void LireTout(TypeStatutConnection &aStatut, quint8 &aGenre, quint32 &aUtilisateur,
+                  quint32 &aEtendu) const override
+    {
+        aStatut = Courante.Statut;
+        aGenre = Courante.Genre;
+        aUtilisateur = Courante.Utilisateur;
+        aEtendu = Courante.Etendu;
+    }
+    void Renseigner(TypeStatutConnection aStatut, quint8 aGenre, quint32 aUtilisateur,
+                    quint32 aEtendu) override
+    {
+        Courante = {aStatut, aGenre, aUtilisateur, aEtendu};
+        Renseignements.push_back(Courante);
+    }
+    void RenseignerSuperUtilisateur() override {}
+    void Reinitialiser() override {}
+    bool EstAdministratif() const override { return false; }
+    bool ADroit(qint32) const override { return false; }
+    bool VerifierIdentifiants(const TypeLoginCrypte &, const TypeMotDePasseCrypte &,
+                              TypeResultatReponseLogin &, quint32 &) override
+    {
+        return false;
+    }
+};
+
 namespace
 {
 void DeclarerTexte(TDeclarationParametres &d)
@@ -33,6 +96,7 @@ void DeclarerTexte(TDeclarationParametres &d)
 } // namespace
 
 ZEB_DEFINIR_CLASSE(TRequeteEssaiServeur, TRequeteReseau, &DeclarerTexte)
+ZEB_DEFINIR_CLASSE(TRequeteArretEssai, TRequeteReseau, nullptr)
 
 namespace
 {
@@ -59,6 +123,7 @@ protected:
     {
         OvServeurEssai::SetUp();
         TSingletonMetaInfo::Recenser(TRequeteEssaiServeur::ClasseStatique());
+        TSingletonMetaInfo::Recenser(TRequeteArretEssai::ClasseStatique());
         TRequeteEssaiServeur::ReponsesAsynchrones.clear();
         platform::InstallerBoiteMessage(FBoites);
     }
@@ -163,6 +228,41 @@ TEST_F(OvServeurEchanges, DeuxAsynchronesPuisUnSynchroneDansLOrdre)
     EXPECT_TRUE(c.Client->OrdresEnAttente().empty());
     EXPECT_EQ(debuts, 3);
     EXPECT_EQ(fins, 3);
+}
+
+TEST_F(OvServeurEchanges, LUtilisateurDuPostePendantSonOrdre)
+{
+    auto service = std::make_shared<TUtilisateurConnecteEssai>();
+    TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionUtilisateurConnecte, service);
+    TClientEssai &c = Loguer("martin", "secret");
+    service->Renseignements.clear(); // the client's own login filled it too
+    service->Courante = {AutoriseConsult, 0, 1, 0};
+    IResultatPtr resultat;
+    c.Client->EnvoyerOrdreReseauSynchrone(1, {c.Ident(), GE_Unique}, resultat, 0,
+                                          Requete(QStringLiteral("A")));
+    TSingletonDictionnaireExtensions::SupprimerExtension(guids::IGestionUtilisateurConnecte);
+    // The sender's identity for the order, then the previous one back.
+    using I = TUtilisateurConnecteEssai::Identite;
+    EXPECT_EQ(service->Renseignements,
+              (std::vector<I>{I{AutoriseModif, GU_Standard, 7, 0}, I{AutoriseConsult, 0, 1, 0}}));
+}
+
+TEST_F(OvServeurEchanges, ExceptionExigeantLArretArreteLeServeur)
+{
+    TClientEssai &c = Loguer("martin", "secret");
+    ASSERT_EQ(c.Reponse->Resultat, LoginOk);
+    QString message;
+    try {
+        IResultatPtr resultat;
+        c.Client->EnvoyerOrdreReseauSynchrone(1, {c.Ident(), GE_Unique}, resultat, 0,
+                                              std::make_shared<TRequeteArretEssai>());
+    } catch (const Exception &e) {
+        message = e.Message();
+    }
+    // The client learns the failure, and the server is down.
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(Serveur.TcpActif());
+    EXPECT_FALSE(Serveur.Actif());
 }
 
 TEST_F(OvServeurEchanges, OrdreDUnPosteNonLogueRefuseSansPartenaire)
