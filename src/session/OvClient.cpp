@@ -419,8 +419,16 @@ bool TOvClient::TraiterRepondreLogin(const TypeSockAddrIn &, const TypeInfosEcha
 void TOvClient::TerminerLogin(const TypeReponseLogin &aReponse)
 {
     const auto statut = static_cast<TypeStatutConnection>(aReponse.Statut);
-    if (aReponse.Resultat == LoginOk)
-        RecupererBaseUtilisateurs();
+    if (aReponse.Resultat == LoginOk) {
+        try {
+            RecupererBaseUtilisateurs();
+        } catch (const Exception &) {
+            // As a failure inside the frame's reading would: the connection is closed and the
+            // login goes no further.
+            CommunicationTcp()->Desactiver(MDA_Aucun);
+            return;
+        }
+    }
     if (const auto utilisateur =
             TSingletonDictionnaireExtensions::Obtenir<IGestionUtilisateurConnecte>(
                 guids::IGestionUtilisateurConnecte))

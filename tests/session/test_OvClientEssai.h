@@ -293,6 +293,8 @@ public:
     TypeStatutConnection StatutAccorde = AutoriseModif;
     TypeResultatReponseLogin ResultatLogin = LoginOk;
     TContenuBaseUtilisateurs Base;
+    // The connection is dropped instead of answering the users-base fetch.
+    bool CouperSurBase = false;
     // Requests of the test class are answered once this many have arrived (0: at once).
     int RequetesAvantReponse = 0;
     std::vector<TypeDemandeLogin> DemandesLogin;
@@ -397,6 +399,10 @@ private:
     {
         const TOrdreReseauPtr ordre = DeserialiserOrdre(aOctets, TFSModeRequete::Mode());
         if (auto *commande = dynamic_cast<TCommandeRecupererBaseUtilisateurs *>(ordre.get())) {
+            if (CouperSurBase) {
+                Transport.DeconnecterClientParIdent(aIdent, MDA_Aucun, 0);
+                return;
+            }
             commande->SetBloc(EncoderBlocBaseUtilisateurs(Base));
             Repondre(aIdent, *commande);
         } else if (auto *requete = dynamic_cast<TRequeteEssaiClient *>(ordre.get())) {

@@ -128,6 +128,18 @@ TEST_F(OvClientEssai, LoginRefuseParLeServeurNeChargePasLaBase)
     EXPECT_EQ(UtilisateurConnecte->FStatut, NonAutorise);
 }
 
+TEST_F(OvClientEssai, PerteDeLaConnexionPendantLeChargementDeLaBaseArreteLeLogin)
+{
+    Serveur->CouperSurBase = true;
+    Connecter();
+    Identifier(QStringLiteral("MARTIN"), QStringLiteral("SECRET"));
+    ASSERT_TRUE(zebtest::AttendreQue([this] { return !Serveur->OrdresRecus.empty(); }));
+    ASSERT_TRUE(zebtest::AttendreQue([this] { return !Client->TcpActif(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Reponses.empty());
+    EXPECT_EQ(UtilisateurConnecte->Renseignements, 0);
+}
+
 TEST_F(OvClientEssai, ReconnexionRecommenceLIdentificationAvecLesIdentifiantsGardes)
 {
     Connecter();
