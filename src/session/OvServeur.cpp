@@ -394,6 +394,21 @@ void TOvServeur::CommunicationPrete(QObject *aSender, qint32 aIdentDistant, qint
     TOvClientServeur::CommunicationPrete(aSender, aIdentDistant, aIdentConnexion);
 }
 
+bool TOvServeur::TransmettreOrdrePartenaire(qint32 aIdentConnexion, quint32 aOrdreID,
+                                            const void *aParametre, quint32 aTaille)
+{
+    TCommunicationTcp *tcp = TcpPartenaireActif();
+    const qint32 identServeur = IdentConnexionPartenaire(aIdentConnexion);
+    // Ident 0 would address the partner's own connection: an unpaired client goes nowhere.
+    if (!tcp || identServeur == 0)
+        return false;
+    if (aTaille == 0)
+        tcp->EnvoyerOrdre({identServeur, GE_Unique}, aOrdreID);
+    else
+        tcp->EnvoyerOrdre({identServeur, GE_Unique}, aOrdreID, aParametre, aTaille);
+    return true;
+}
+
 qint32 TOvServeur::IdentConnexionPartenaire(qint32 aIdentConnexion)
 {
     quint32 cle;
@@ -417,9 +432,7 @@ bool TOvServeur::TraiterDemanderIdentification(const TypeSockAddrIn &,
 {
     const qint32 ident = aInfosEchange.IdentConnexion;
     if (Partenaire()) {
-        if (TCommunicationTcp *tcp = TcpPartenaireActif())
-            tcp->EnvoyerOrdre({IdentConnexionPartenaire(ident), GE_Unique},
-                              CM_DEMANDER_IDENTIFICATION, aParametre, aTaille);
+        TransmettreOrdrePartenaire(ident, CM_DEMANDER_IDENTIFICATION, aParametre, aTaille);
         return true;
     }
     quint32 cle;
@@ -444,9 +457,7 @@ bool TOvServeur::TraiterDemanderAuthentification(const TypeSockAddrIn &,
 {
     const qint32 ident = aInfosEchange.IdentConnexion;
     if (Partenaire()) {
-        if (TCommunicationTcp *tcp = TcpPartenaireActif())
-            tcp->EnvoyerOrdre({IdentConnexionPartenaire(ident), GE_Unique},
-                              CM_DEMANDER_AUTHENTIFICATION, aParametre, aTaille);
+        TransmettreOrdrePartenaire(ident, CM_DEMANDER_AUTHENTIFICATION, aParametre, aTaille);
         return true;
     }
     quint32 cle;
@@ -518,11 +529,9 @@ bool TOvServeur::TraiterDemanderLogin(const TypeSockAddrIn &, const TypeInfosEch
         return true;
     const TypeDemandeLogin demande = TypeDemandeLogin::Lire(aParametre);
     if (Partenaire()) {
-        if (TCommunicationTcp *tcp = TcpPartenaireActif()) {
-            const QByteArray o = TypeDemandeLogin{IdentProfilServeur(), demande.Statut}.Octets();
-            tcp->EnvoyerOrdre({client.IdentConnexionServeur, GE_Unique}, CM_DEMANDER_LOGIN,
-                              o.constData(), quint32(o.size()));
-        }
+        const QByteArray o = TypeDemandeLogin{IdentProfilServeur(), demande.Statut}.Octets();
+        TransmettreOrdrePartenaire(client.IdentConnexion, CM_DEMANDER_LOGIN, o.constData(),
+                                   quint32(o.size()));
         return true;
     }
     const TypeReponseLogin reponse =
@@ -552,8 +561,7 @@ bool TOvServeur::TraiterAnnulerLogin(const TypeSockAddrIn &, const TypeInfosEcha
     client.StrBaseDemandee.clear();
     client.InfosFluxDonnees.Reinitialiser();
     StockerClient(cle, client);
-    if (TCommunicationTcp *tcp = TcpPartenaireActif())
-        tcp->EnvoyerOrdre({client.IdentConnexionServeur, GE_Unique}, CM_ANNULER_LOGIN);
+    TransmettreOrdrePartenaire(client.IdentConnexion, CM_ANNULER_LOGIN, nullptr, 0);
     return true;
 }
 
@@ -717,10 +725,11 @@ void TOvServeur::ReceptionOrdreReseauTcp(QObject *, const TypeSockAddrIn &aAdres
         DeserialiserEtGererOrdreReseauTcp(aIdentifiantInterlocuteur, aAdresse, true, aDonnees,
                                           aTaille, aInfosEchange, aNomOrdre))
         return;
-    if (TCommunicationTcp *tcp = TcpPartenaireActif()) {
-        tcp->EnvoyerOrdreReseau({IdentConnexionPartenaire(aInfosEchange.IdentConnexion), GE_Unique},
-                                aNomOrdre, aAutorisationsSpeciales, aIdentifiantInterlocuteur,
-                                aDonnees, aTaille);
+    const qint32 identPartenaire = IdentConnexionPartenaire(aInfosEchange.IdentConnexion);
+    TCommunicationTcp *tcp = TcpPartenaireActif();
+    if (tcp && identPartenaire != 0) {
+        tcp->EnvoyerOrdreReseau({identPartenaire, GE_Unique}, aNomOrdre, aAutorisationsSpeciales,
+                                aIdentifiantInterlocuteur, aDonnees, aTaille);
         return;
     }
     RepondreException(TCP, {aInfosEchange.IdentConnexion, GE_Unique},

@@ -202,6 +202,10 @@ protected:
     void StockerClient(quint32 aCle, const TypeClientIP &aClient);
     // The partner's TCP transport when a partner is linked and its TCP side is active.
     TCommunicationTcp *TcpPartenaireActif() const;
+    // Sends a session order for the connection aIdentConnexion, same payload, to its paired
+    // ident on the main server through the partner; false when it cannot go.
+    bool TransmettreOrdrePartenaire(qint32 aIdentConnexion, quint32 aOrdreID,
+                                    const void *aParametre, quint32 aTaille);
 
 private:
     TypeTraitementOrdre Traitement(bool (TOvServeur::*aMethode)(const TypeSockAddrIn &,
