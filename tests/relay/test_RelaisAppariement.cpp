@@ -179,4 +179,5 @@ TEST_F(RelaisEssai, VersionRefuseeArreteLeClientDuRelais)
     // The main server was told why.
     ASSERT_TRUE(zebtest::AttendreQue([&] { return !Principal.DeconnexionsRecues.empty(); }));
     EXPECT_EQ(Principal.DeconnexionsRecues[0].Cause, MDA_VersionsIncompatibles);
+    ClientRelais.SurDesactivationTcp = nullptr;
 }

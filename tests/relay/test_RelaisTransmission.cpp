@@ -65,6 +65,7 @@ TEST_F(RelaisEssai, ModeExclusifDuServeurPrincipalRepercuteParLeServeurDuRelais)
     EXPECT_TRUE(annonce);
     EXPECT_EQ(demandeur, c.Ident());
     EXPECT_EQ(ServeurRelais.CommunicationTcp()->IdentDemandeurModeExclusif, c.Ident());
+    ServeurRelais.SurChangementModeExclusif = nullptr;
 }
 
 TEST_F(RelaisEssai, ReponseSerialiseePourLeRelaisNEstPasTransmise)
@@ -158,4 +159,5 @@ TEST_F(RelaisEssai, BaseDemandeeNoteeSurLeRecordDuClientSansNotification)
     EXPECT_EQ(r.GenreBaseDemandee, GBD_BaseArchive);
     EXPECT_EQ(r.StrBaseDemandee, QStringLiteral("Archive 2010"));
     EXPECT_EQ(modifications, 0);
+    ServeurRelais.SurChangementClientsConnectes = nullptr;
 }
