@@ -1,0 +1,59 @@
+// The main server's version as its host record carries it, and the synchronous-wait hooks.
+#include "relay/OvClientRelais.h"
+#include "transport/CommunicationTcpClient.h"
+
+#include <gtest/gtest.h>
+
+TEST(VersionHostServeur, QuatreNumerosEtNomDeLApplication)
+{
+    struct Cas {
+        quint32 Numeros[4];
+        QList<quint8> Attendus;
+    };
+    const Cas cas[] = {
+        {{20, 0, 1, 11}, {20, 0, 1, 11}},
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+        // A number beyond a byte is read as the largest a version may hold.
+        {{256, 1, 70000, 255}, {255, 1, 255, 255}},
+    };
+    for (const Cas &c : cas) {
+        TypeNetVersion net;
+        net.NomApplication.DefinirTexte(QStringLiteral("ZEB"));
+        net.NoVersion = c.Numeros[0];
+        net.NoSousVersion = c.Numeros[1];
+        net.NoRelease = c.Numeros[2];
+        net.NoSousRelease = c.Numeros[3];
+        const TypeVersion v = VersionDepuisNetVersion(net);
+        EXPECT_EQ(v.Nombres, c.Attendus);
+        EXPECT_EQ(v.NomApplication, QStringLiteral("ZEB"));
+    }
+}
+
+// The two synchronous-answer hooks end the transport's pending wait only for a zero argument.
+TEST(ClientRelaisAttente, ReponseDemandeSynchroneTermineLAttenteSurZero)
+{
+    using THook = bool (TOvClientRelais::*)(qint32, qint32);
+    for (const THook hook :
+         {&TOvClientRelais::ReponseDemandeSynchroneA, &TOvClientRelais::ReponseDemandeSynchroneB}) {
+        TOvClientRelais client;
+        TCommunicationTcpClient &tcp = *client.CommunicationTcpClient();
+        tcp.TerminerAttente(false);
+        EXPECT_TRUE((client.*hook)(5, 1));
+        EXPECT_FALSE(tcp.ResultatAttente());
+        EXPECT_TRUE((client.*hook)(5, 0));
+        EXPECT_TRUE(tcp.AttenteTerminee());
+        EXPECT_TRUE(tcp.ResultatAttente());
+    }
+}
+
+// The start of a wait marks the transport busy once, without coming back to the component.
+TEST(ClientRelaisAttente, DebutAttenteMarqueLeTransportOccupe)
+{
+    TOvClientRelais client;
+    TCommunicationTcpClient &tcp = *client.CommunicationTcpClient();
+    EXPECT_FALSE(tcp.AttenteEnCours());
+    tcp.DebutAttente();
+    EXPECT_TRUE(tcp.AttenteEnCours());
+    client.DebutAttenteReponse();
+    EXPECT_TRUE(tcp.AttenteEnCours());
+}
