@@ -291,7 +291,7 @@ void TCommunicationIp::EnvoyerHostServeur(const TypeInfosEchange &aInfosEchange)
 void TCommunicationIp::TraiterDonneesRecues(std::shared_ptr<TBufferDynamique> aBuffer,
                                             const TypeSockAddrIn &aAdresse,
                                             const TypeFormatFluxDonnees &aFormatReception,
-                                            const QString &aIdentifiantMachine)
+                                            const QString &aIdentifiantMachine, qint32 aIdentSource)
 {
     if (!aBuffer)
         return;
@@ -305,12 +305,21 @@ void TCommunicationIp::TraiterDonneesRecues(std::shared_ptr<TBufferDynamique> aB
         if (DecoderTrame(*aBuffer, adresse, format, identifiantMachine, message) !=
             TypeResultatDecodage::Message)
             break;
+        if (!IdentEmetteurAdmis(aIdentSource, message.InfosEchange.IdentConnexion)) {
+            message.Parametre = QByteArray();
+            continue;
+        }
         continuer =
             TraiterOrdreReseau(adresse, message.InfosEchange, message.OrdreID,
                                reinterpret_cast<const quint8 *>(message.Parametre.constData()),
                                quint32(message.Parametre.size()), identifiantMachine);
         message.Parametre = QByteArray();
     }
+}
+
+bool TCommunicationIp::IdentEmetteurAdmis(qint32, qint32) const
+{
+    return true;
 }
 
 TypeResultatDecodage TCommunicationIp::DecoderTrame(TBufferDynamique &aBuffer,

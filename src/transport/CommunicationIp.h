@@ -120,10 +120,11 @@ public:
     // Decodes and dispatches the frames of a peer's reception buffer while the transport is
     // active and the handlers answer true. The buffer reference is held for the whole loop;
     // the reception state is the one the peer had when the loop started.
+    // aIdentSource is the connection the bytes came from (0 when the transport has none).
     void TraiterDonneesRecues(std::shared_ptr<TBufferDynamique> aBuffer,
                               const TypeSockAddrIn &aAdresse,
                               const TypeFormatFluxDonnees &aFormatReception,
-                              const QString &aIdentifiantMachine);
+                              const QString &aIdentifiantMachine, qint32 aIdentSource = 0);
     // One frame of the buffer; anomalies are reported and clear the buffer.
     TypeResultatDecodage DecoderTrame(TBufferDynamique &aBuffer, const TypeSockAddrIn &aAdresse,
                                       const TypeFormatFluxDonnees &aFormatReception,
@@ -158,6 +159,9 @@ protected:
     virtual bool TraiterDemanderHost(const TypeSockAddrIn &aAdresse,
                                      const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
                                      const quint8 *aParametre, quint32 aTaille);
+    // Whether a frame read from connection aIdentSource may speak as connection
+    // aIdentTrame; a frame that may not is dropped.
+    virtual bool IdentEmetteurAdmis(qint32 aIdentSource, qint32 aIdentTrame) const;
     virtual bool ActiverCommunication();
     virtual bool DesactiverCommunication(TypeModeDeconnexionApplicatif aCause);
     virtual void DestinationParDefaut(TypeInfosEchange &aInfosEchange) const;

@@ -285,7 +285,7 @@ void TCommunicationTcp::LireSocket(QTcpSocket *aSocket)
         if (!AutoriserLecture(adresse, host, ident))
             return;
         buffer->LireSocket(*aSocket);
-        TraiterDonneesRecues(buffer, adresse, format, host);
+        TraiterDonneesRecues(buffer, adresse, format, host, ident);
     } catch (const Exception &e) {
         GestionExceptionErreurCommunication(aSocket, e);
     }

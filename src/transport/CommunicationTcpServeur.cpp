@@ -824,6 +824,19 @@ bool TCommunicationTcpServeur::TraiterDemanderHost(const TypeSockAddrIn &,
     return true;
 }
 
+bool TCommunicationTcpServeur::IdentEmetteurAdmis(qint32 aIdentSource, qint32 aIdentTrame) const
+{
+    // A frame names the connection it speaks for; a peer may speak for itself or for the
+    // sub-connections it carries as an intermediary, never for another peer's connection.
+    if (aIdentSource == 0 || aIdentTrame == 0 || aIdentTrame == aIdentSource)
+        return true;
+    quint32 cle;
+    TypeClientIP client;
+    if (!ChercherClient(aIdentTrame, cle, client))
+        return true; // unknown idents are the handlers' business
+    return client.IdentConnexionParent == aIdentSource;
+}
+
 bool TCommunicationTcpServeur::TraiterDeconnexion(const TypeSockAddrIn &aAdresse,
                                                   const TypeInfosEchange &aInfosEchange,
                                                   quint32 aOrdreID, const quint8 *aParametre,

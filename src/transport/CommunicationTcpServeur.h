@@ -105,6 +105,7 @@ public:
     }
 
 protected:
+    bool IdentEmetteurAdmis(qint32 aIdentSource, qint32 aIdentTrame) const override;
     bool ActiverCommunication() override;
     bool DesactiverCommunication(TypeModeDeconnexionApplicatif aCause) override;
     void EnvoyerDonnees(const TypeInfosEchange &aInfosEchange, const QByteArray &aTrame) override;

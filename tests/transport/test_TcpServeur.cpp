@@ -303,3 +303,25 @@ TEST_F(TcpFixture, BlackListedAddressIsRefusedAtAccept)
     EXPECT_EQ(causes, std::vector<TypeModeDeconnexionApplicatif>{MDA_AdresseIpInterdite});
     EXPECT_TRUE(zebtest::AttendreQue([&] { return NombreClients() == 0; }));
 }
+
+TEST_F(TcpFixture, PeerCannotSpeakForAnotherPeersConnection)
+{
+    TCommunicationTcpClient *a = NouveauClient();
+    TCommunicationTcpClient *b = NouveauClient();
+    Serveur->SurTraitementOrdreReseauAutorise = [](qint32, const QString &, qint32, qint32) {
+        return true;
+    };
+    std::vector<std::pair<QString, qint32>> recus;
+    Serveur->SurReceptionOrdreReseau = [&](TCommunicationIp *, const TypeSockAddrIn &,
+                                           const TypeInfosEchange &aInfos, const QString &aNom,
+                                           qint32, qint32, const quint8 *, quint32) {
+        recus.push_back({aNom, aInfos.IdentConnexion});
+    };
+    const char octet = 1;
+    a->EnvoyerOrdreReseau({b->IdentConnexion(), GE_Unique}, QStringLiteral("TUSURPE"), 0, 0, &octet,
+                          1);
+    a->EnvoyerOrdreReseau({a->IdentConnexion(), GE_Unique}, QStringLiteral("TPROPRE"), 0, 0, &octet,
+                          1);
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return !recus.empty(); }));
+    EXPECT_EQ(recus, (std::vector<std::pair<QString, qint32>>{{"TPROPRE", a->IdentConnexion()}}));
+}
