@@ -5,6 +5,7 @@
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "transport/ChiffrementTrame.h"
+#include "transport/CleSession.h"
 #include "transport/Const_Transport.h"
 #include "transport/Const_TransportTcp.h"
 #include "transport/ExceptionsReseau.h"
@@ -13,7 +14,6 @@
 #include "transport/Type_EnveloppeOrdreReseau.h"
 
 #include <QHostInfo>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -43,9 +43,6 @@ QVariantList Octets(const TypeSockAddrIn &a)
 }
 
 const QString EVT_CONNEXION = QStringLiteral("Connexion");
-
-// Characters of a generated session key text.
-const char ALPHABET_CLE[] = "ABCDEFHJKMNPQRSTUVWXYZ2345789abcdefhjkmnpqrstuvwxyz";
 } // namespace
 
 TCommunicationTcpServeur::TCommunicationTcpServeur(QObject *aParent)
@@ -1073,13 +1070,9 @@ void TCommunicationTcpServeur::EnvoyerReponseAuthentification(qint32 aIdentConne
     QByteArray o(static_cast<const char *>(aDonnees), qsizetype(aTaille));
     // A directly connected client never sees the clear session key: a fresh one replaces it.
     if (client.EstDirecte() && o.size() >= 44 + 122) {
-        QString cleTexte;
-        for (int i = 0; i < 60; ++i)
-            cleTexte += QLatin1Char(
-                ALPHABET_CLE[QRandomGenerator::global()->bounded(int(sizeof ALPHABET_CLE - 1))]);
         QByteArray champ;
         TEcrivainOctets e(champ);
-        TypeChaineCourte60::DepuisTexte(cleTexte).Ecrire(e);
+        TypeChaineCourte60::DepuisTexte(GenererTexteCleSession()).Ecrire(e);
         std::copy(champ.begin(), champ.end(), o.begin() + 44);
     }
     EnvoyerUnique(aIdentConnexion, CM_REPONDRE_AUTHENTIFICATION, o.constData(), quint32(o.size()));
