@@ -234,6 +234,9 @@ void TCommunicationTcpServeur::ViderClientsConnectes()
         const TypeClientIP *c = FClientsConnectes->Article(n);
         if (c && c->SocketClient) {
             QTcpSocket *s = c->SocketClient;
+            // What was just written (the disconnection order with its cause) goes to the
+            // system before the close; abort would drop it.
+            s->flush();
             if (FClientsAContacter->ChercherParSocket(s) == 0) {
                 s->disconnect(this);
                 s->abort();

@@ -325,3 +325,21 @@ TEST_F(TcpFixture, PeerCannotSpeakForAnotherPeersConnection)
     ASSERT_TRUE(zebtest::AttendreQue([&] { return !recus.empty(); }));
     EXPECT_EQ(recus, (std::vector<std::pair<QString, qint32>>{{"TPROPRE", a->IdentConnexion()}}));
 }
+
+TEST_F(TcpFixture, ServerDeactivationWithCauseReachesEveryClientBeforeTheClose)
+{
+    std::vector<std::pair<qint32, TypeModeDeconnexionApplicatif>> recus;
+    std::vector<qint32> idents;
+    for (int i = 0; i < 2; ++i) {
+        TCommunicationTcpClient *client = NouveauClient();
+        idents.push_back(client->IdentConnexion());
+        client->OnDeconnexionApplicatif = [&](TCommunicationTcp *, qint32 aIdent,
+                                              TypeModeDeconnexionApplicatif aCause, double) {
+            recus.push_back({aIdent, aCause});
+        };
+    }
+    ASSERT_TRUE(Serveur->Desactiver(MDA_ArretFonctionServeur, true));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return recus.size() == 2; }));
+    for (const auto &[ident, cause] : recus)
+        EXPECT_EQ(cause, MDA_ArretFonctionServeur) << ident;
+}
