@@ -45,7 +45,9 @@ TSocketUdp::TSocketUdp(QObject *aParent) : QObject(aParent) {}
 
 TSocketUdp::~TSocketUdp()
 {
-    Fermer();
+    // No notification of this socket can be running while its owner is destroyed.
+    if (FSocket)
+        FSocket->disconnect(this);
 }
 
 bool TSocketUdp::Ouvrir(const QString &aAdresse, const QString &aPort)
@@ -95,7 +97,9 @@ void TSocketUdp::Fermer()
         return;
     FSocket->disconnect(this);
     FSocket->close();
-    FSocket.reset();
+    // Closing may happen inside the socket's own read notification: it is deleted once
+    // control is back in the loop.
+    FSocket.release()->deleteLater();
 }
 
 bool TSocketUdp::Ouvert() const
