@@ -1,0 +1,53 @@
+#pragma once
+// One demonstration client: connects (by address or presence), logs in, then sends its echo
+// requests one after the other, each as soon as the previous reply came back, timing each.
+#include "OptionsClient.h"
+#include "session/OvClient.h"
+
+#include <QElapsedTimer>
+#include <functional>
+#include <vector>
+
+class TClientDemo : public TOvClient
+{
+public:
+    enum class Fin { Succes, ServeurIntrouvable, LoginRefuse, ConnexionPerdue, EchoIncorrect };
+
+    TClientDemo(int aNumero, const TOptionsClient &aOptions, bool aBavard);
+    ~TClientDemo() override;
+
+    // Connects to aAdresse:aPort, or looks for a server by UDP presence when aAdresse is empty.
+    void Demarrer(const QString &aAdresse, quint16 aPort);
+
+    int Numero() const { return FNumero; }
+    bool Termine() const { return FTermine; }
+    // Latencies of the answered echo requests, in microseconds.
+    const std::vector<qint64> &Latences() const { return FLatences; }
+
+    // Called once the login is accepted (the echo requests start after it).
+    std::function<void(TClientDemo &)> SurLoginAccepte;
+    // Called once, when every request is answered or the client failed.
+    std::function<void(TClientDemo &, Fin aFin, const QString &aTexte)> SurFin;
+
+    void ReceptionReponseOrdreReseauTcp(const TypeInfosEchange &aInfosEchange,
+                                        const QString &aNomOrdre, const quint8 *aDonnees,
+                                        quint32 aTaille) override;
+    void TraiterDesactivationTcp(QObject *aSender) override;
+
+private:
+    void Ecrire(const QString &aLigne) const;
+    void Identifier();
+    void EnvoyerEcho();
+    void Terminer(Fin aFin, const QString &aTexte);
+
+    int FNumero;
+    TOptionsClient FOptions;
+    bool FBavard;
+    bool FIdentificationDemandee = false;
+    bool FTermine = false;
+    int FEnvoyees = 0;
+    QByteArray FChargeAttendue;
+    TOrdreReseauPtr FEchoEnVol;
+    QElapsedTimer FChrono;
+    std::vector<qint64> FLatences;
+};

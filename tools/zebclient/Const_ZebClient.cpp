@@ -1,0 +1,42 @@
+#include "Const_ZebClient.h"
+
+#include <QHash>
+
+QString TexteZebClient(TexteClient aTexte)
+{
+    static const QHash<TexteClient, QString> textes = {
+        {TexteClient::Usage,
+         QStringLiteral("Usage : zebclient [--adresse hôte[:port]] [--port-udp port] "
+                        "[--diffusion adresse] --login nom [--mot-de-passe texte] "
+                        "[--echo octets] [--nombre M] [--charge N] [--delai-max secondes]")},
+        {TexteClient::OptionInconnue, QStringLiteral("Option inconnue : %1")},
+        {TexteClient::ValeurInvalide, QStringLiteral("Valeur invalide pour %1 : %2")},
+        {TexteClient::RechercheServeur,
+         QStringLiteral("Recherche d'un serveur par présence UDP (port %1)...")},
+        {TexteClient::ServeurTrouve, QStringLiteral("Serveur trouvé : %1, port TCP %2")},
+        {TexteClient::ConnexionServeur, QStringLiteral("Connexion au serveur %1:%2...")},
+        {TexteClient::Connecte, QStringLiteral("Client %1 connecté (connexion %2)")},
+        {TexteClient::Identification, QStringLiteral("Client %1 : identification de « %2 »")},
+        {TexteClient::LoginAccepte,
+         QStringLiteral("Client %1 : login accepté (utilisateur %2, statut %3)")},
+        {TexteClient::LoginRefuse, QStringLiteral("Login refusé (résultat %1)")},
+        {TexteClient::ServeurIntrouvable, QStringLiteral("Serveur introuvable")},
+        {TexteClient::ConnexionPerdue, QStringLiteral("Connexion au serveur perdue")},
+        {TexteClient::EchoEnvoye,
+         QStringLiteral("Client %1 : requête d'écho de %2 octets envoyée")},
+        {TexteClient::EchoRecu,
+         QStringLiteral("Client %1 : réponse d'écho reçue (%2 octets, %3 µs)")},
+        {TexteClient::EchoIncorrect,
+         QStringLiteral("Client %1 : réponse d'écho incorrecte (%2 octets au lieu de %3)")},
+        {TexteClient::OrdreRecu, QStringLiteral("Client %1 : ordre reçu du serveur : %2")},
+        {TexteClient::MessageRecu, QStringLiteral("Client %1 : message reçu : %2")},
+        {TexteClient::Termine, QStringLiteral("Terminé : %1 réponses reçues")},
+        {TexteClient::ResultatCharge,
+         QStringLiteral("Charge : %1 clients, %2 ordres en %3 s, %4 ordres par seconde")},
+        {TexteClient::Latences, QStringLiteral("Latence : p50 %1 µs, p99 %2 µs, max %3 µs")},
+        {TexteClient::MotDePasseAbsent,
+         QStringLiteral("Login absent : indiquer --login (et --mot-de-passe ou "
+                        "ZEB_MOT_DE_PASSE)")},
+    };
+    return textes.value(aTexte);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The log lines and messages of the demonstration client, in one place.
+#include <QString>
+
+enum class TexteClient {
+    Usage,
+    OptionInconnue,
+    ValeurInvalide,
+    RechercheServeur,
+    ServeurTrouve,
+    ConnexionServeur,
+    Connecte,
+    Identification,
+    LoginAccepte,
+    LoginRefuse,
+    ServeurIntrouvable,
+    ConnexionPerdue,
+    EchoEnvoye,
+    EchoRecu,
+    EchoIncorrect,
+    OrdreRecu,
+    MessageRecu,
+    Termine,
+    ResultatCharge,
+    Latences,
+    MotDePasseAbsent,
+};
+
+// The text of aTexte, %1... to be filled with QString::arg.
+QString TexteZebClient(TexteClient aTexte);

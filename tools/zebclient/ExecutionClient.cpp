@@ -1,0 +1,135 @@
+#include "ExecutionClient.h"
+
+#include "Const_ZebClient.h"
+#include "Statistiques.h"
+
+#include <QTimer>
+#include <cstdio>
+
+void EcrireLigne(FILE *aFlux, const QString &aLigne)
+{
+    std::fputs(aLigne.toUtf8().constData(), aFlux);
+    std::fputc('\n', aFlux);
+    std::fflush(aFlux);
+}
+
+namespace
+{
+int CodeDeFin(TClientDemo::Fin aFin)
+{
+    switch (aFin) {
+    case TClientDemo::Fin::Succes:
+        return SortieSucces;
+    case TClientDemo::Fin::ServeurIntrouvable:
+        return SortieServeurIntrouvable;
+    case TClientDemo::Fin::LoginRefuse:
+        return SortieLoginRefuse;
+    case TClientDemo::Fin::ConnexionPerdue:
+        return SortieConnexionPerdue;
+    case TClientDemo::Fin::EchoIncorrect:
+        return SortieEchoIncorrect;
+    }
+    return SortieConnexionPerdue;
+}
+} // namespace
+
+TResultatExecution TExecutionClient::Executer()
+{
+    const int nombreClients = FOptions.Charge > 0 ? FOptions.Charge : 1;
+    const bool bavard = FOptions.Charge == 0;
+    for (int i = 1; i <= nombreClients; ++i) {
+        auto client = std::make_unique<TClientDemo>(i, FOptions, bavard);
+        client->SurFin = [this](TClientDemo &, TClientDemo::Fin aFin, const QString &aTexte) {
+            Fin(aFin, aTexte);
+        };
+        FClients.push_back(std::move(client));
+    }
+    // The first client finds the server; the others connect where it connected once it is
+    // logged in, and the measure starts when every client is logged in.
+    FClients[0]->SurLoginAccepte = [this](TClientDemo &aPremier) {
+        const QString adresse = aPremier.AdresseIpServeur();
+        const quint16 port = quint16(aPremier.GetPortTcpServeur().toUInt());
+        if (FClients.size() == 1)
+            FChrono.start();
+        for (size_t i = 1; i < FClients.size(); ++i)
+            FClients[i]->Demarrer(adresse, port);
+    };
+    for (size_t i = 1; i < FClients.size(); ++i)
+        FClients[i]->SurLoginAccepte = [this](TClientDemo &) {
+            if (++FLogues == int(FClients.size()) - 1)
+                FChrono.start();
+        };
+    FClients[0]->Demarrer(FOptions.Adresse, FOptions.PortTcp);
+
+    QTimer delai;
+    delai.setSingleShot(true);
+    QObject::connect(&delai, &QTimer::timeout, [this] {
+        const bool introuvable = !FClients[0]->ConnecteEnTcp();
+        Echouer(introuvable ? SortieServeurIntrouvable : SortieConnexionPerdue,
+                TexteZebClient(introuvable ? TexteClient::ServeurIntrouvable
+                                           : TexteClient::ConnexionPerdue));
+    });
+    delai.start(FOptions.DelaiMaxSecondes * 1000);
+    if (FCode < 0)
+        FBoucle.exec();
+    delai.stop();
+
+    TResultatExecution resultat = Resumer();
+    // Every connection closes before the sessions go.
+    for (auto &client : FClients) {
+        client->SurFin = nullptr;
+        client->Desactiver(MDA_Aucun, {}, true);
+    }
+    FClients.clear();
+    return resultat;
+}
+
+void TExecutionClient::Fin(TClientDemo::Fin aFin, const QString &aTexte)
+{
+    if (aFin != TClientDemo::Fin::Succes) {
+        Echouer(CodeDeFin(aFin), aTexte);
+        return;
+    }
+    if (++FTermines == int(FClients.size()) && FCode < 0) {
+        FDuree = FChrono.isValid() ? FChrono.nsecsElapsed() : 0;
+        FCode = SortieSucces;
+        FBoucle.quit();
+    }
+}
+
+void TExecutionClient::Echouer(int aCode, const QString &aTexte)
+{
+    if (FCode >= 0)
+        return;
+    FCode = aCode;
+    EcrireLigne(stderr, aTexte);
+    FBoucle.quit();
+}
+
+TResultatExecution TExecutionClient::Resumer()
+{
+    TResultatExecution r;
+    r.Code = FCode;
+    r.Clients = int(FClients.size());
+    std::vector<qint64> latences;
+    for (const auto &client : FClients)
+        latences.insert(latences.end(), client->Latences().begin(), client->Latences().end());
+    r.Reponses = qint64(latences.size());
+    r.Secondes = double(FDuree) / 1e9;
+    r.OrdresParSeconde = r.Secondes > 0 ? double(r.Reponses) / r.Secondes : 0;
+    r.P50 = Percentile(latences, 50);
+    r.P99 = Percentile(latences, 99);
+    r.Max = latences.empty() ? 0 : latences.back();
+    if (FCode != SortieSucces)
+        return r;
+    EcrireLigne(stdout, TexteZebClient(TexteClient::Termine).arg(r.Reponses));
+    if (FOptions.Charge > 0) {
+        EcrireLigne(stdout, TexteZebClient(TexteClient::ResultatCharge)
+                                .arg(r.Clients)
+                                .arg(r.Reponses)
+                                .arg(r.Secondes, 0, 'f', 3)
+                                .arg(r.OrdresParSeconde, 0, 'f', 0));
+        EcrireLigne(stdout, TexteZebClient(TexteClient::Latences).arg(r.P50).arg(r.P99).arg(r.Max));
+    }
+    return r;
+}

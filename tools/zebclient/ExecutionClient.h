@@ -1,0 +1,58 @@
+#pragma once
+// A run of the demonstration client: one client printing every step, or N clients in this
+// process measuring orders per second and latency. Runs on a local event loop, so it can be
+// driven in-process as well as from main.
+#include "ClientDemo.h"
+#include "OptionsClient.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <memory>
+#include <vector>
+
+enum CodeSortieClient {
+    SortieSucces = 0,
+    SortieOptions = 1,
+    SortieLoginRefuse = 2,
+    SortieServeurIntrouvable = 3,
+    SortieConnexionPerdue = 4,
+    SortieEchoIncorrect = 5
+};
+
+// Writes aLigne and a line feed to aFlux, flushed.
+void EcrireLigne(FILE *aFlux, const QString &aLigne);
+
+// The summary of a finished run.
+struct TResultatExecution {
+    int Code = SortieConnexionPerdue;
+    int Clients = 0;
+    qint64 Reponses = 0;
+    double Secondes = 0;
+    double OrdresParSeconde = 0;
+    qint64 P50 = 0;
+    qint64 P99 = 0;
+    qint64 Max = 0;
+};
+
+class TExecutionClient
+{
+public:
+    explicit TExecutionClient(const TOptionsClient &aOptions) : FOptions(aOptions) {}
+    // Runs until every client finished, one failed, or the time limit passed; prints the
+    // steps (single client) or the summary (load mode), the failure on stderr.
+    TResultatExecution Executer();
+
+private:
+    void Fin(TClientDemo::Fin aFin, const QString &aTexte);
+    void Echouer(int aCode, const QString &aTexte);
+    TResultatExecution Resumer();
+
+    TOptionsClient FOptions;
+    std::vector<std::unique_ptr<TClientDemo>> FClients;
+    QEventLoop FBoucle;
+    QElapsedTimer FChrono;
+    qint64 FDuree = 0;
+    int FLogues = 0;
+    int FTermines = 0;
+    int FCode = -1;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The command line of the demonstration client.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct TOptionsClient {
+    QString Adresse;     // empty: the server is found by UDP presence
+    quint16 PortTcp = 0; // 0: the session's default port
+    QString PortUdp;     // empty: the session's default port
+    QString Diffusion;   // where presence requests go (default: broadcast)
+    QString Login;
+    QString MotDePasse;
+    int TailleEcho = 1024;
+    int Nombre = 1;
+    int Charge = 0; // 0: one client printing every step
+    int DelaiMaxSecondes = 30;
+};
+
+// Reads aArguments (without the program name); the password comes from
+// aMotDePasseEnvironnement unless given on the line. On failure returns nothing and
+// aErreur holds the French message.
+std::optional<TOptionsClient> LireOptionsClient(const QStringList &aArguments,
+                                                const QString &aMotDePasseEnvironnement,
+                                                QString &aErreur);
