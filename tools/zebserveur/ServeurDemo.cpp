@@ -1,0 +1,259 @@
+#include "ServeurDemo.h"
+
+#include "commun/OrdresDemo.h"
+#include "platform/Exception.h"
+#include "serialization/GestionnaireInterlocuteurs.h"
+#include "serialization/Interlocuteur.h"
+#include "session/Const_Serveur.h"
+#include "shell/Const_Guids.h"
+#include "shell/DictionnaireExtensions.h"
+#include "transport/CommunicationTcpServeur.h"
+#include "users/ChiffrementLogin.h"
+#include "users/GestionBaseUtilisateurs.h"
+
+void RecenserClassesSerialisation();
+
+void TOvServeurDemo::ReceptionHostClient(QObject *aSender, qint32 aIdentConnexion,
+                                         const TypeEnvoiHostClient &aHostClient)
+{
+    TypeClientIP client;
+    if (LireClientConnecte(aIdentConnexion, client) && !client.EstDirecte())
+        CommunicationTcp()->EnvoyerHostServeur({aIdentConnexion, GE_Unique});
+    TOvServeur::ReceptionHostClient(aSender, aIdentConnexion, aHostClient);
+}
+
+TServeurDemo::TServeurDemo(TJournal aJournal)
+    : FJournal(std::move(aJournal)),
+      FBase(std::make_shared<TGestionBaseUtilisateurs>(QStringLiteral("ZEB"), MBU_Reference)),
+      FInterlocuteurs(std::make_shared<TGestionnaireInterlocuteurs>())
+{
+    RecenserClassesSerialisation();
+    RecenserOrdresDemo();
+    TRequeteEchoDemo::SurTraitement = [this](const TRequeteEchoDemo &aRequete) {
+        Journaliser(QStringLiteral("Écho de %1 octets pour la connexion %2")
+                        .arg(aRequete.Charge().size())
+                        .arg(aRequete.IdentConnexion()));
+    };
+    TMessageLibreDemo::SurReception = [this](const TMessageLibreDemo &aMessage) {
+        Journaliser(
+            QStringLiteral("Message de %1 : %2").arg(aMessage.Emetteur(), aMessage.Texte()));
+    };
+    FServeur.RemplirHost = [](QObject *, qint32, TypeEnvoiHostServeur &aHost) {
+        aHost.NomFichier.DefinirTexte(QStringLiteral("zebserveur"));
+    };
+    FServeur.DeconnexionApplicatif = [this](QObject *, qint32 aIdent,
+                                            TypeModeDeconnexionApplicatif aCause, double) {
+        Journaliser(QStringLiteral("Déconnexion de la connexion %1 (cause %2)")
+                        .arg(aIdent)
+                        .arg(static_cast<int>(aCause)));
+    };
+    connect(&FSurveillance, &QFileSystemWatcher::fileChanged, this, [this](const QString &) {
+        Journaliser(QStringLiteral("Fichier des utilisateurs modifié"));
+        RechargerUtilisateurs();
+    });
+}
+
+TServeurDemo::~TServeurDemo()
+{
+    Arreter();
+    TRequeteEchoDemo::SurTraitement = nullptr;
+    TMessageLibreDemo::SurReception = nullptr;
+}
+
+void TServeurDemo::Journaliser(const QString &aTexte) const
+{
+    if (FJournal)
+        FJournal(aTexte);
+}
+
+void TServeurDemo::Demarrer(const TOptionsServeurDemo &aOptions)
+{
+    FOptions = aOptions;
+    const TContenuFichierUtilisateurs contenu =
+        LireFichierUtilisateurs(aOptions.FichierUtilisateurs);
+    FBase->Charger();
+    Appliquer(contenu);
+    Journaliser(QStringLiteral("Base des utilisateurs chargée : %1 utilisateurs, %2 groupes, "
+                               "%3 profils, %4 affectations")
+                    .arg(contenu.Utilisateurs.size())
+                    .arg(contenu.Groupes.size())
+                    .arg(contenu.Profils.size())
+                    .arg(contenu.Affectations.size()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs}, FBase);
+    // Orders sent without an interlocutor carry ident 0; users-base orders their own.
+    FInterlocuteurs->Ajouter(0, std::make_shared<TInterlocuteur>(0, &FServeur));
+    FInterlocuteurs->Ajouter(
+        IDENT_INTERLOCUTEUR_BASE_UTILISATEURS,
+        std::make_shared<TInterlocuteur>(IDENT_INTERLOCUTEUR_BASE_UTILISATEURS, &FServeur));
+    TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
+                                                       FInterlocuteurs);
+    if (!contenu.Profils.empty())
+        FServeur.SetIdentProfilServeur(contenu.Profils.front().Ident);
+    FServeur.DefinirActiverUdp(!aOptions.PortUdp.isEmpty());
+    if (!aOptions.PortUdp.isEmpty())
+        FServeur.DefinirPortLocalUdp(aOptions.PortUdp);
+    FServeur.DefinirPortLocalTcp(aOptions.PortTcp);
+    if (!aOptions.Adresse.isEmpty())
+        FServeur.CommunicationTcp()->DefinirAdresseLocale(aOptions.Adresse);
+    FServeur.Demarrer();
+    if (!FServeur.TcpActif())
+        throw Exception(
+            QStringLiteral("Écoute TCP impossible sur le port %1").arg(aOptions.PortTcp));
+    FDemarre = true;
+    FSurveillance.addPath(aOptions.FichierUtilisateurs);
+    Journaliser(QStringLiteral("Écoute TCP sur le port %1").arg(PortTcp()));
+    if (FServeur.UdpActif())
+        Journaliser(QStringLiteral("Présence UDP sur le port %1").arg(aOptions.PortUdp));
+}
+
+void TServeurDemo::Arreter()
+{
+    if (!FDemarre)
+        return;
+    FDemarre = false;
+    FServeur.Arreter(MDA_ArretFonctionServeur);
+    for (const QUuid &g : {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs,
+                           guids::IGestionnaireInterlocuteurs})
+        TSingletonDictionnaireExtensions::SupprimerExtension(g);
+    Journaliser(QStringLiteral("Serveur arrêté"));
+}
+
+quint16 TServeurDemo::PortTcp() const
+{
+    return FServeur.CommunicationTcpServeur()->PortEcoute();
+}
+
+void TServeurDemo::EnvoyerATousLogues(const TOrdreReseauPtr &aOrdre)
+{
+    aOrdre->SetInterlocuteur(FInterlocuteurs->Interlocuteur(0));
+    IResultatPtr resultat;
+    FServeur.EnvoyerOrdreReseauAsynchrone(1, {0, GE_TousLogues}, resultat, 0, aOrdre);
+}
+
+void TServeurDemo::Diffuser(const QString &aTexte)
+{
+    ++FNumeroDiffusion;
+    EnvoyerATousLogues(std::make_shared<TCommandeDiffuseeDemo>(FNumeroDiffusion, aTexte));
+    Journaliser(QStringLiteral("Commande %1 diffusée : %2").arg(FNumeroDiffusion).arg(aTexte));
+}
+
+void TServeurDemo::EnvoyerMessage(const QString &aTexte)
+{
+    EnvoyerATousLogues(std::make_shared<TMessageLibreDemo>(QStringLiteral("zebserveur"), aTexte));
+    Journaliser(QStringLiteral("Message envoyé : %1").arg(aTexte));
+}
+
+void TServeurDemo::RechargerUtilisateurs()
+{
+    try {
+        const int n = Appliquer(LireFichierUtilisateurs(FOptions.FichierUtilisateurs));
+        Journaliser(
+            QStringLiteral("Base des utilisateurs rechargée : %1 changements diffusés").arg(n));
+    } catch (const Exception &e) {
+        Journaliser(e.Message());
+    }
+    // Editors often replace the file: watch the new one.
+    if (!FSurveillance.files().contains(FOptions.FichierUtilisateurs))
+        FSurveillance.addPath(FOptions.FichierUtilisateurs);
+}
+
+namespace
+{
+// Brings one table to aVoulus: creation, modification, deletion by ident. The table tells
+// the session of each change, which pushes the modification order to the logged clients.
+template <class T, class Table, class Modifier>
+int Synchroniser(const std::vector<T> &aVoulus, const Table &aTable, Modifier aModifier)
+{
+    int changements = 0;
+    for (const T &voulu : aVoulus) {
+        T actuel;
+        const bool existe = aTable.LireParIdent(voulu.Ident, actuel);
+        if (existe && actuel == voulu)
+            continue;
+        aModifier(existe ? GM_Modification : GM_Creation, voulu.Ident, voulu);
+        ++changements;
+    }
+    std::vector<quint32> aSupprimer;
+    for (quint32 numero : aTable.Numeros()) {
+        const quint32 ident = aTable.IdentParNumero(numero);
+        if (std::none_of(aVoulus.begin(), aVoulus.end(),
+                         [ident](const T &v) { return v.Ident == ident; }))
+            aSupprimer.push_back(ident);
+    }
+    for (quint32 ident : aSupprimer) {
+        aModifier(GM_Suppression, ident, T{});
+        ++changements;
+    }
+    return changements;
+}
+} // namespace
+
+int TServeurDemo::Appliquer(const TContenuFichierUtilisateurs &aContenu)
+{
+    TGestionBaseUtilisateurs &g = *FBase;
+    TBaseXiUtilisateurs &base = g.Base();
+    int n = 0;
+    // Assignments go first on deletion and last on creation: they refer to the others.
+    std::vector<TypeAffectationUtilisateur> affectations;
+    auto numeroAffectations = [&] {
+        affectations.clear();
+        for (TypeAffectationUtilisateur a : aContenu.Affectations) {
+            a.NumeroProfilServeur = base.ProfilsServeurs().NumeroParIdent(a.NumeroProfilServeur);
+            a.NumeroGroupeUtilisateurs =
+                base.GroupesUtilisateurs().NumeroParIdent(a.NumeroGroupeUtilisateurs);
+            a.NumeroUtilisateur = base.Utilisateurs().NumeroParIdent(a.NumeroUtilisateur);
+            affectations.push_back(a);
+        }
+    };
+    auto modifierAffectation = [&](TypeGenreModif m, quint32 i,
+                                   const TypeAffectationUtilisateur &a) {
+        g.ModifierAffectationUtilisateur(m, i, a);
+    };
+    // Remove the assignments that are gone before the records they point at.
+    {
+        std::vector<TypeAffectationUtilisateur> gardees;
+        for (const TypeAffectationUtilisateur &a : aContenu.Affectations) {
+            TypeAffectationUtilisateur actuelle;
+            if (base.AffectationsUtilisateurs().LireParIdent(a.Ident, actuelle))
+                gardees.push_back(actuelle);
+        }
+        n += Synchroniser(gardees, base.AffectationsUtilisateurs(), modifierAffectation);
+    }
+    n += Synchroniser(aContenu.Utilisateurs, base.Utilisateurs(),
+                      [&](TypeGenreModif m, quint32 i, const TypeUtilisateur &u) {
+                          g.ModifierUtilisateur(m, i, u);
+                      });
+    n += Synchroniser(aContenu.Groupes, base.GroupesUtilisateurs(),
+                      [&](TypeGenreModif m, quint32 i, const TypeGroupeUtilisateurs &x) {
+                          g.ModifierGroupeUtilisateurs(m, i, x);
+                      });
+    n += Synchroniser(aContenu.Profils, base.ProfilsServeurs(),
+                      [&](TypeGenreModif m, quint32 i, const TypeProfilServeur &x) {
+                          g.ModifierProfilServeur(m, i, x);
+                      });
+    numeroAffectations();
+    n += Synchroniser(affectations, base.AffectationsUtilisateurs(), modifierAffectation);
+    for (const TypeUtilisateur &u : aContenu.Utilisateurs)
+        if (u.GenreUtilisateur == GU_SuperUtilisateur) {
+            base.DefinirUtilisateurIntegre(u.Ident);
+            break;
+        }
+    return n;
+}
+
+bool TServeurDemo::ExecuterCommande(const QString &aLigne)
+{
+    const QString ligne = aLigne.trimmed();
+    const QString mot = ligne.section(QLatin1Char(' '), 0, 0);
+    const QString reste = ligne.section(QLatin1Char(' '), 1).trimmed();
+    if (mot == QLatin1String("diffuser"))
+        Diffuser(reste);
+    else if (mot == QLatin1String("message"))
+        EnvoyerMessage(reste);
+    else if (mot == QLatin1String("recharger"))
+        RechargerUtilisateurs();
+    else
+        return false;
+    return true;
+}
