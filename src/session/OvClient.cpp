@@ -7,6 +7,7 @@
 #include "session/Const_Serveur.h"
 #include "session/EvenementCommunicationClient.h"
 #include "session/I_GestionUtilisateurConnecte.h"
+#include "session/OvServeur.h"
 #include "session/Type_LoginClient.h"
 #include "session/VersionServeurClient.h"
 #include "shell/Const_Guids.h"
@@ -480,8 +481,14 @@ void TOvClient::EnregistrerResultatBlackListage(const QString &aNomEvenement, co
 
 void TOvClient::StockerClientPartenaire(quint32 aCle, const TypeClientIP &aClient)
 {
-    if (TCommunicationTcpServeur *tcp = TcpPartenaire())
+    // Through the server session when there is one: a client granted while the server side
+    // is in exclusive mode must be told so again.
+    if (auto *serveur = dynamic_cast<TOvServeur *>(Partenaire())) {
+        if (TcpPartenaire())
+            serveur->StockerClient(aCle, aClient);
+    } else if (TCommunicationTcpServeur *tcp = TcpPartenaire()) {
         tcp->ModifierClient(aCle, aClient, true);
+    }
 }
 
 void TOvClient::IdentificationRelayee(const TypeReponseIdentification &aReponse,

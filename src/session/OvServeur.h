@@ -22,6 +22,9 @@ class TOvServeur : public TOvClientServeur, public virtual IServeur
     Q_OBJECT
 
 public:
+    // Writes the record back (GCCC_Modification), and re-sends the server-wide exclusive
+    // mode to a granted client while the TCP side is in it.
+    void StockerClient(quint32 aCle, const TypeClientIP &aClient);
     using TSurChangementClientsConnectes = std::function<void(
         quint32 aIdentProfilServeur, TypeGenreChangementClientsConnectes aChangement,
         quint32 aIdentConnexion)>;
@@ -197,9 +200,6 @@ protected:
 
     // The connected-client record of an ident with its record number; false when unknown.
     bool ChercherClient(qint32 aIdentConnexion, quint32 &aCle, TypeClientIP &aClient) const;
-    // Writes the record back (GCCC_Modification), and re-sends the server-wide exclusive
-    // mode to a granted client while the TCP side is in it.
-    void StockerClient(quint32 aCle, const TypeClientIP &aClient);
     // The partner's TCP transport when a partner is linked and its TCP side is active.
     TCommunicationTcp *TcpPartenaireActif() const;
     // Sends a session order for the connection aIdentConnexion, same payload, to its paired
