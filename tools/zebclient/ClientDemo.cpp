@@ -6,6 +6,7 @@
 #include "serialization/TraitementOrdres.h"
 #include "transport/CommunicationTcpClient.h"
 #include "transport/CommunicationUdpClient.h"
+#include "transport/XiServeurPresent.h"
 #include "users/ChiffrementLogin.h"
 
 #include <QTimer>
@@ -144,11 +145,35 @@ void TClientDemo::ReceptionReponseOrdreReseauTcp(const TypeInfosEchange &aInfosE
     EnvoyerEcho();
 }
 
+bool TClientDemo::ReceptionHostServeur(QObject *aSender, qint32 aIdentConnexion,
+                                       const TypeEnvoiHostServeur &aHostServeur)
+{
+    if (aSender == CommunicationUdp() && !ConnecteEnTcp()) {
+        const quint32 numero =
+            CommunicationUdpClient()->ServeursPresents().ChercherParIdent(aIdentConnexion);
+        if (numero != 0)
+            Ecrire(TexteZebClient(TexteClient::ServeurTrouve)
+                       .arg(CommunicationUdpClient()
+                                ->ServeursPresents()
+                                .Article(numero)
+                                ->Adresse.AdresseTexte())
+                       .arg(aHostServeur.PortTCP));
+    }
+    return TOvClient::ReceptionHostServeur(aSender, aIdentConnexion, aHostServeur);
+}
+
 void TClientDemo::TraiterDesactivationTcp(QObject *aSender)
 {
     TOvClient::TraiterDesactivationTcp(aSender);
-    if (FTermine)
+    if (FPerteSignalee)
         return;
+    FPerteSignalee = true;
+    if (FTermine) {
+        // Lost while staying logged in after the echoes.
+        if (SurFin)
+            SurFin(*this, Fin::ConnexionPerdue, TexteZebClient(TexteClient::ConnexionPerdue));
+        return;
+    }
     // A connection that never reached the host exchange found no server there.
     if (!FIdentificationDemandee)
         Terminer(Fin::ServeurIntrouvable, TexteZebClient(TexteClient::ServeurIntrouvable));

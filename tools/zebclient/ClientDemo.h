@@ -33,6 +33,8 @@ public:
                                         const QString &aNomOrdre, const quint8 *aDonnees,
                                         quint32 aTaille) override;
     void TraiterDesactivationTcp(QObject *aSender) override;
+    bool ReceptionHostServeur(QObject *aSender, qint32 aIdentConnexion,
+                              const TypeEnvoiHostServeur &aHostServeur) override;
 
 private:
     void Ecrire(const QString &aLigne) const;
@@ -45,6 +47,7 @@ private:
     bool FBavard;
     bool FIdentificationDemandee = false;
     bool FTermine = false;
+    bool FPerteSignalee = false;
     int FEnvoyees = 0;
     QByteArray FChargeAttendue;
     TOrdreReseauPtr FEchoEnVol;

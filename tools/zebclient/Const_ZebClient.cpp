@@ -8,7 +8,8 @@ QString TexteZebClient(TexteClient aTexte)
         {TexteClient::Usage,
          QStringLiteral("Usage : zebclient [--adresse hôte[:port]] [--port-udp port] "
                         "[--diffusion adresse] --login nom [--mot-de-passe texte] "
-                        "[--echo octets] [--nombre M] [--charge N] [--delai-max secondes]")},
+                        "[--echo octets] [--nombre M] [--charge N] [--delai-max secondes] "
+                        "[--duree secondes]")},
         {TexteClient::OptionInconnue, QStringLiteral("Option inconnue : %1")},
         {TexteClient::ValeurInvalide, QStringLiteral("Valeur invalide pour %1 : %2")},
         {TexteClient::RechercheServeur,
@@ -28,8 +29,11 @@ QString TexteZebClient(TexteClient aTexte)
          QStringLiteral("Client %1 : réponse d'écho reçue (%2 octets, %3 µs)")},
         {TexteClient::EchoIncorrect,
          QStringLiteral("Client %1 : réponse d'écho incorrecte (%2 octets au lieu de %3)")},
-        {TexteClient::OrdreRecu, QStringLiteral("Client %1 : ordre reçu du serveur : %2")},
+        {TexteClient::OrdreRecu, QStringLiteral("Commande %1 reçue du serveur : %2")},
+        {TexteClient::MessageLibreRecu, QStringLiteral("Message de %1 reçu : %2")},
         {TexteClient::MessageRecu, QStringLiteral("Client %1 : message reçu : %2")},
+        {TexteClient::Attente,
+         QStringLiteral("Échos terminés ; connexion gardée %1 s pour les ordres du serveur")},
         {TexteClient::Termine, QStringLiteral("Terminé : %1 réponses reçues")},
         {TexteClient::ResultatCharge,
          QStringLiteral("Charge : %1 clients, %2 ordres en %3 s, %4 ordres par seconde")},

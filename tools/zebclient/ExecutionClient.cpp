@@ -2,6 +2,10 @@
 
 #include "Const_ZebClient.h"
 #include "Statistiques.h"
+#include "serialization/GestionnaireInterlocuteurs.h"
+#include "serialization/Interlocuteur.h"
+#include "shell/Const_Guids.h"
+#include "shell/DictionnaireExtensions.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -44,6 +48,12 @@ TResultatExecution TExecutionClient::Executer()
         };
         FClients.push_back(std::move(client));
     }
+    // Orders the server pushes carry interlocutor 0: they run here, on behalf of the first
+    // client.
+    auto interlocuteurs = std::make_shared<TGestionnaireInterlocuteurs>();
+    interlocuteurs->Ajouter(0, std::make_shared<TInterlocuteur>(0, FClients[0].get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
+                                                       interlocuteurs);
     // The first client finds the server; the others connect where it connected once it is
     // logged in, and the measure starts when every client is logged in.
     FClients[0]->SurLoginAccepte = [this](TClientDemo &aPremier) {
@@ -69,7 +79,7 @@ TResultatExecution TExecutionClient::Executer()
                 TexteZebClient(introuvable ? TexteClient::ServeurIntrouvable
                                            : TexteClient::ConnexionPerdue));
     });
-    delai.start(FOptions.DelaiMaxSecondes * 1000);
+    delai.start((FOptions.DelaiMaxSecondes + FOptions.DureeSecondes) * 1000);
     if (FCode < 0)
         FBoucle.exec();
     delai.stop();
@@ -81,6 +91,7 @@ TResultatExecution TExecutionClient::Executer()
         client->Desactiver(MDA_Aucun, {}, true);
     }
     FClients.clear();
+    TSingletonDictionnaireExtensions::SupprimerExtension(guids::IGestionnaireInterlocuteurs);
     return resultat;
 }
 
@@ -92,6 +103,19 @@ void TExecutionClient::Fin(TClientDemo::Fin aFin, const QString &aTexte)
     }
     if (++FTermines == int(FClients.size()) && FCode < 0) {
         FDuree = FChrono.isValid() ? FChrono.nsecsElapsed() : 0;
+        if (FOptions.DureeSecondes > 0 && !FAttenteEnCours) {
+            // Pushed orders and messages are printed as they come; a lost connection during
+            // this time still counts as a failure.
+            FAttenteEnCours = true;
+            EcrireLigne(stdout, TexteZebClient(TexteClient::Attente).arg(FOptions.DureeSecondes));
+            QTimer::singleShot(FOptions.DureeSecondes * 1000, &FBoucle, [this] {
+                if (FCode < 0) {
+                    FCode = SortieSucces;
+                    FBoucle.quit();
+                }
+            });
+            return;
+        }
         FCode = SortieSucces;
         FBoucle.quit();
     }

@@ -55,4 +55,5 @@ private:
     int FLogues = 0;
     int FTermines = 0;
     int FCode = -1;
+    bool FAttenteEnCours = false;
 };

@@ -71,9 +71,9 @@ std::optional<TOptionsClient> LireOptionsClient(const QStringList &aArguments,
             nom = nom.left(egal);
             valeurJointe = true;
         }
-        static const QStringList connues = {"--adresse", "--port-udp",     "--diffusion",
-                                            "--login",   "--mot-de-passe", "--echo",
-                                            "--nombre",  "--charge",       "--delai-max"};
+        static const QStringList connues = {
+            "--adresse", "--port-udp", "--diffusion", "--login",     "--mot-de-passe",
+            "--echo",    "--nombre",   "--charge",    "--delai-max", "--duree"};
         if (!connues.contains(nom)) {
             aErreur = TexteZebClient(TexteClient::OptionInconnue).arg(aArguments[i]);
             return std::nullopt;
@@ -107,6 +107,8 @@ std::optional<TOptionsClient> LireOptionsClient(const QStringList &aArguments,
             ok = LireEntier(nom, valeur, 1, 100000, o.Charge, aErreur);
         else if (nom == "--delai-max")
             ok = LireEntier(nom, valeur, 1, 86400, o.DelaiMaxSecondes, aErreur);
+        else if (nom == "--duree")
+            ok = LireEntier(nom, valeur, 0, 86400, o.DureeSecondes, aErreur);
         if (!ok)
             return std::nullopt;
     }

@@ -15,6 +15,7 @@ struct TOptionsClient {
     int Nombre = 1;
     int Charge = 0; // 0: one client printing every step
     int DelaiMaxSecondes = 30;
+    int DureeSecondes = 0; // how long to stay logged in after the echoes, printing what comes
 };
 
 // Reads aArguments (without the program name); the password comes from

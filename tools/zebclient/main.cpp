@@ -30,18 +30,14 @@ int main(int argc, char *argv[])
     const bool bavard = options->Charge == 0;
     TCommandeDiffuseeDemo::SurReception = [bavard](const TCommandeDiffuseeDemo &aCommande) {
         if (bavard)
-            EcrireLigne(
-                stdout,
-                TexteZebClient(TexteClient::OrdreRecu)
-                    .arg(1)
-                    .arg(QStringLiteral("%1 %2").arg(aCommande.Numero()).arg(aCommande.Texte())));
+            EcrireLigne(stdout, TexteZebClient(TexteClient::OrdreRecu)
+                                    .arg(aCommande.Numero())
+                                    .arg(aCommande.Texte()));
     };
     TMessageLibreDemo::SurReception = [bavard](const TMessageLibreDemo &aMessage) {
         if (bavard)
-            EcrireLigne(stdout, TexteZebClient(TexteClient::MessageRecu)
-                                    .arg(1)
-                                    .arg(QStringLiteral("%1 : %2").arg(aMessage.Emetteur(),
-                                                                       aMessage.Texte())));
+            EcrireLigne(stdout, TexteZebClient(TexteClient::MessageLibreRecu)
+                                    .arg(aMessage.Emetteur(), aMessage.Texte()));
     };
 
     // The users base the login fetches is kept here, as in any client.
