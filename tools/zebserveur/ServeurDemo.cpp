@@ -2,6 +2,7 @@
 
 #include "commun/OrdresDemo.h"
 #include "platform/Exception.h"
+#include "security/BlackListageClientServeur.h"
 #include "serialization/GestionnaireInterlocuteurs.h"
 #include "serialization/Interlocuteur.h"
 #include "session/Const_Serveur.h"
@@ -47,6 +48,8 @@ TServeurDemo::TServeurDemo(TJournal aJournal)
                         .arg(aIdent)
                         .arg(static_cast<int>(aCause)));
     };
+    FServeur.SurDebutRequete = [this] { Journaliser(QStringLiteral("Début de requête")); };
+    FServeur.SurFinRequete = [this] { Journaliser(QStringLiteral("Fin de requête")); };
     connect(&FSurveillance, &QFileSystemWatcher::fileChanged, this, [this](const QString &) {
         Journaliser(QStringLiteral("Fichier des utilisateurs modifié"));
         RechargerUtilisateurs();
@@ -88,8 +91,12 @@ void TServeurDemo::Demarrer(const TOptionsServeurDemo &aOptions)
         std::make_shared<TInterlocuteur>(IDENT_INTERLOCUTEUR_BASE_UTILISATEURS, &FServeur));
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                        FInterlocuteurs);
-    if (!contenu.Profils.empty())
+    if (qEnvironmentVariableIsSet("ZEB_DEMO_PROFIL") && !contenu.Profils.empty())
         FServeur.SetIdentProfilServeur(contenu.Profils.front().Ident);
+    // The demonstration and the load generator open many connections from one address in
+    // a short time: the black-listing thresholds are raised so they are not suspended.
+    FServeur.BlackListage().SetLimiteBlackListage(false, 1000000);
+    FServeur.BlackListage().SetLimiteBlackListage(true, 1000000);
     FServeur.DefinirActiverUdp(!aOptions.PortUdp.isEmpty());
     if (!aOptions.PortUdp.isEmpty())
         FServeur.DefinirPortLocalUdp(aOptions.PortUdp);
@@ -220,7 +227,19 @@ int TServeurDemo::Appliquer(const TContenuFichierUtilisateurs &aContenu)
         }
         n += Synchroniser(gardees, base.AffectationsUtilisateurs(), modifierAffectation);
     }
-    n += Synchroniser(aContenu.Utilisateurs, base.Utilisateurs(),
+    // Logins and passwords are scrambled with a random seed: an unchanged text keeps the
+    // stored bytes so that it does not count as a change.
+    std::vector<TypeUtilisateur> utilisateurs = aContenu.Utilisateurs;
+    for (TypeUtilisateur &u : utilisateurs) {
+        TypeUtilisateur actuel;
+        if (!base.Utilisateurs().LireParIdent(u.Ident, actuel))
+            continue;
+        if (TexteLogin(actuel.LoginUtilisateur) == TexteLogin(u.LoginUtilisateur))
+            u.LoginUtilisateur = actuel.LoginUtilisateur;
+        if (TexteMotDePasse(actuel.MotDePasse) == TexteMotDePasse(u.MotDePasse))
+            u.MotDePasse = actuel.MotDePasse;
+    }
+    n += Synchroniser(utilisateurs, base.Utilisateurs(),
                       [&](TypeGenreModif m, quint32 i, const TypeUtilisateur &u) {
                           g.ModifierUtilisateur(m, i, u);
                       });
