@@ -1,0 +1,273 @@
+// The demonstration client as a process: its command line, its exit statuses and what it
+// prints, against the demonstration server on loopback.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+// The demonstration programs are built next to the tests, in build/tools/<name>/.
+QString Executable(const char *aNom)
+{
+    const QString chemin =
+        QDir(QCoreApplication::applicationDirPath())
+            .absoluteFilePath(QStringLiteral("../../tools/%1/%1").arg(QString::fromLatin1(aNom)));
+    EXPECT_TRUE(QFileInfo::exists(chemin)) << chemin.toStdString() << " n'est pas construit";
+    return chemin;
+}
+
+QString CheminFichierUtilisateurs()
+{
+    return QStringLiteral(ZEB_UTILISATEURS_EXEMPLE);
+}
+
+// A loopback TCP port nobody listens on (bound once by the system, then released).
+quint16 PortTcpLibre()
+{
+    QTcpServer s;
+    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
+    return s.serverPort();
+}
+
+quint16 PortUdpLibre()
+{
+    QUdpSocket s;
+    EXPECT_TRUE(s.bind(QHostAddress::LocalHost, 0));
+    return s.localPort();
+}
+
+struct Sortie {
+    int Code = -1;
+    QString Stdout;
+    QString Stderr;
+};
+
+// Runs zebclient with aArguments until it exits (bounded wait, never a measure).
+Sortie LancerClient(const QStringList &aArguments, const QString &aMotDePasseEnv = QString())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("ZEB_MOT_DE_PASSE"));
+    if (!aMotDePasseEnv.isNull())
+        env.insert(QStringLiteral("ZEB_MOT_DE_PASSE"), aMotDePasseEnv);
+    p.setProcessEnvironment(env);
+    p.start(Executable("zebclient"), aArguments);
+    EXPECT_TRUE(p.waitForStarted());
+    EXPECT_TRUE(p.waitForFinished(60000));
+    Sortie s;
+    s.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.Stdout = QString::fromUtf8(p.readAllStandardOutput());
+    s.Stderr = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+// The demonstration server as a process, its TCP port read from its log.
+class ServeurProcessus
+{
+public:
+    explicit ServeurProcessus(const QStringList &aArguments = {})
+    {
+        FProcessus.setProcessChannelMode(QProcess::MergedChannels);
+        FProcessus.start(Executable("zebserveur"),
+                         QStringList{QStringLiteral("--utilisateurs"), CheminFichierUtilisateurs(),
+                                     QStringLiteral("--adresse"), QStringLiteral("127.0.0.1"),
+                                     QStringLiteral("--port-tcp"), QStringLiteral("0")} +
+                             aArguments);
+        const QRegularExpression ecoute(QStringLiteral("Écoute TCP sur le port (\\d+)"));
+        QString lu;
+        while (FProcessus.waitForReadyRead(20000)) {
+            lu += QString::fromUtf8(FProcessus.readAll());
+            if (const auto m = ecoute.match(lu); m.hasMatch()) {
+                Port = quint16(m.captured(1).toUInt());
+                break;
+            }
+        }
+    }
+    ~ServeurProcessus()
+    {
+        FProcessus.terminate();
+        if (!FProcessus.waitForFinished(10000))
+            FProcessus.kill();
+        FProcessus.waitForFinished();
+    }
+    QString Adresse() const { return QStringLiteral("127.0.0.1:%1").arg(Port); }
+    // A console command, as typed on the server's standard input.
+    void Commande(const QString &aLigne)
+    {
+        FProcessus.write((aLigne + QLatin1Char('\n')).toUtf8());
+        FProcessus.waitForBytesWritten();
+    }
+
+    quint16 Port = 0;
+
+private:
+    QProcess FProcessus;
+};
+
+struct CasOptions {
+    const char *Nom;
+    QStringList Arguments;
+    const char *Message;
+};
+
+void PrintTo(const CasOptions &aCas, std::ostream *aFlux)
+{
+    *aFlux << aCas.Nom;
+}
+
+class ZebClientOptions : public ::testing::TestWithParam<CasOptions>
+{
+};
+} // namespace
+
+TEST_P(ZebClientOptions, OptionInvalideSortAvecUnMessageFrancais)
+{
+    const CasOptions &cas = GetParam();
+    const Sortie s = LancerClient(cas.Arguments);
+    EXPECT_EQ(s.Code, 1);
+    EXPECT_TRUE(s.Stderr.contains(QString::fromUtf8(cas.Message))) << s.Stderr.toStdString();
+    EXPECT_TRUE(s.Stderr.contains(QStringLiteral("Usage : zebclient")));
+    EXPECT_TRUE(s.Stdout.isEmpty()) << s.Stdout.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refus, ZebClientOptions,
+    ::testing::Values(
+        CasOptions{"SansLogin", {"--adresse", "127.0.0.1:1"}, "Login absent"},
+        CasOptions{
+            "OptionInconnue", {"--login", "a", "--vitesse", "3"}, "Option inconnue : --vitesse"},
+        CasOptions{"PortHorsLimites",
+                   {"--login", "a", "--adresse", "127.0.0.1:70000"},
+                   "Valeur invalide pour --adresse : 70000"},
+        CasOptions{"AdresseSansHote",
+                   {"--login", "a", "--adresse", ":4000"},
+                   "Valeur invalide pour --adresse : :4000"},
+        CasOptions{
+            "ChargeNulle", {"--login", "a", "--charge", "0"}, "Valeur invalide pour --charge : 0"},
+        CasOptions{
+            "EchoNegatif", {"--login", "a", "--echo=-1"}, "Valeur invalide pour --echo : -1"},
+        CasOptions{"NombreNonNumerique",
+                   {"--login", "a", "--nombre", "dix"},
+                   "Valeur invalide pour --nombre : dix"},
+        CasOptions{"ValeurManquante", {"--login"}, "Valeur invalide pour --login"}),
+    [](const ::testing::TestParamInfo<CasOptions> &aInfo) { return aInfo.param.Nom; });
+
+TEST(ZebClient, AucunServeurALAdresseSortAvecServeurIntrouvable)
+{
+    const Sortie s = LancerClient({QStringLiteral("--adresse"),
+                                   QStringLiteral("127.0.0.1:%1").arg(PortTcpLibre()),
+                                   QStringLiteral("--login"), QStringLiteral("martin")},
+                                  QStringLiteral("secret"));
+    EXPECT_EQ(s.Code, 3);
+    EXPECT_TRUE(s.Stderr.contains(QStringLiteral("Serveur introuvable"))) << s.Stderr.toStdString();
+}
+
+TEST(ZebClient, AucunePresenceSortAvecServeurIntrouvable)
+{
+    const Sortie s = LancerClient({QStringLiteral("--diffusion"), QStringLiteral("127.0.0.1"),
+                                   QStringLiteral("--port-udp"), QString::number(PortUdpLibre()),
+                                   QStringLiteral("--login"), QStringLiteral("martin"),
+                                   QStringLiteral("--delai-max"), QStringLiteral("1")},
+                                  QStringLiteral("secret"));
+    EXPECT_EQ(s.Code, 3);
+    EXPECT_TRUE(s.Stderr.contains(QStringLiteral("Serveur introuvable"))) << s.Stderr.toStdString();
+}
+
+TEST(ZebClient, LoginPuisEchosAvecLeMotDePasseDeLEnvironnement)
+{
+    ServeurProcessus serveur;
+    ASSERT_NE(serveur.Port, 0);
+    const Sortie s =
+        LancerClient({QStringLiteral("--adresse"), serveur.Adresse(), QStringLiteral("--login"),
+                      QStringLiteral("martin"), QStringLiteral("--echo"), QStringLiteral("100"),
+                      QStringLiteral("--nombre"), QStringLiteral("3")},
+                     QStringLiteral("secret"));
+    ASSERT_EQ(s.Code, 0) << s.Stdout.toStdString() << s.Stderr.toStdString();
+    EXPECT_TRUE(s.Stdout.contains(QStringLiteral("login accepté (utilisateur 2")))
+        << s.Stdout.toStdString();
+    EXPECT_EQ(s.Stdout.count(QStringLiteral("réponse d'écho reçue (100 octets")), 3);
+    EXPECT_TRUE(s.Stdout.contains(QStringLiteral("Terminé : 3 réponses reçues")));
+    // The password never shows.
+    EXPECT_FALSE(s.Stdout.contains(QStringLiteral("secret")));
+}
+
+TEST(ZebClient, MotDePasseIncorrectSortAvecLoginRefuse)
+{
+    ServeurProcessus serveur;
+    ASSERT_NE(serveur.Port, 0);
+    // The command line wins over the environment.
+    const Sortie s = LancerClient({QStringLiteral("--adresse"), serveur.Adresse(),
+                                   QStringLiteral("--login"), QStringLiteral("martin"),
+                                   QStringLiteral("--mot-de-passe"), QStringLiteral("faux")},
+                                  QStringLiteral("secret"));
+    EXPECT_EQ(s.Code, 2) << s.Stdout.toStdString() << s.Stderr.toStdString();
+    EXPECT_TRUE(s.Stderr.contains(QStringLiteral("Login refusé"))) << s.Stderr.toStdString();
+    EXPECT_FALSE(s.Stdout.contains(QStringLiteral("réponse d'écho")));
+}
+
+TEST(ZebClient, ServeurTrouveParPresence)
+{
+    const quint16 portUdp = PortUdpLibre();
+    ServeurProcessus serveur({QStringLiteral("--port-udp"), QString::number(portUdp)});
+    ASSERT_NE(serveur.Port, 0);
+    const Sortie s = LancerClient({QStringLiteral("--diffusion"), QStringLiteral("127.0.0.1"),
+                                   QStringLiteral("--port-udp"), QString::number(portUdp),
+                                   QStringLiteral("--login"), QStringLiteral("durand")},
+                                  QStringLiteral("azerty"));
+    ASSERT_EQ(s.Code, 0) << s.Stdout.toStdString() << s.Stderr.toStdString();
+    EXPECT_TRUE(s.Stdout.contains(QStringLiteral("login accepté (utilisateur 3")));
+    EXPECT_EQ(s.Stdout.count(QStringLiteral("réponse d'écho reçue (1024 octets")), 1);
+}
+
+TEST(ZebClient, ChargeCompteLesReponsesDeTousLesClients)
+{
+    ServeurProcessus serveur;
+    ASSERT_NE(serveur.Port, 0);
+    const Sortie s =
+        LancerClient({QStringLiteral("--adresse"), serveur.Adresse(), QStringLiteral("--login"),
+                      QStringLiteral("martin"), QStringLiteral("--charge"), QStringLiteral("4"),
+                      QStringLiteral("--nombre"), QStringLiteral("5")},
+                     QStringLiteral("secret"));
+    ASSERT_EQ(s.Code, 0) << s.Stdout.toStdString() << s.Stderr.toStdString();
+    EXPECT_TRUE(s.Stdout.contains(QStringLiteral("Terminé : 20 réponses reçues")))
+        << s.Stdout.toStdString();
+    EXPECT_TRUE(s.Stdout.contains(QStringLiteral("Charge : 4 clients, 20 ordres")));
+    EXPECT_TRUE(s.Stdout.contains(QRegularExpression(QStringLiteral("p50 \\d+ µs, p99 \\d+ µs"))));
+    // Load mode prints the summary, not every step.
+    EXPECT_FALSE(s.Stdout.contains(QStringLiteral("réponse d'écho reçue")));
+}
+
+TEST(ZebClient, CommandeEtMessagePoussesParLeServeurSontAffiches)
+{
+    ServeurProcessus serveur;
+    ASSERT_NE(serveur.Port, 0);
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZEB_MOT_DE_PASSE"), QStringLiteral("secret"));
+    client.setProcessEnvironment(env);
+    client.start(Executable("zebclient"),
+                 {QStringLiteral("--adresse"), serveur.Adresse(), QStringLiteral("--login"),
+                  QStringLiteral("martin"), QStringLiteral("--duree"), QStringLiteral("60")});
+    // Reads the client's output until aTexte shows (bounded wait).
+    QString sortie;
+    const auto attendre = [&](const QString &aTexte) {
+        while (!sortie.contains(aTexte) && client.waitForReadyRead(20000))
+            sortie += QString::fromUtf8(client.readAllStandardOutput());
+        return sortie.contains(aTexte);
+    };
+    ASSERT_TRUE(attendre(QStringLiteral("connexion gardée"))) << sortie.toStdString();
+    serveur.Commande(QStringLiteral("diffuser cours annulé"));
+    serveur.Commande(QStringLiteral("message réunion à 17 h"));
+    EXPECT_TRUE(attendre(QStringLiteral("Commande 1 reçue du serveur : cours annulé")))
+        << sortie.toStdString();
+    EXPECT_TRUE(attendre(QStringLiteral("Message de zebserveur reçu : réunion à 17 h")))
+        << sortie.toStdString();
+    client.terminate();
+    client.waitForFinished();
+}
