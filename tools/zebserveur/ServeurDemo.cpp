@@ -91,7 +91,9 @@ void TServeurDemo::Demarrer(const TOptionsServeurDemo &aOptions)
         std::make_shared<TInterlocuteur>(IDENT_INTERLOCUTEUR_BASE_UTILISATEURS, &FServeur));
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                        FInterlocuteurs);
-    if (qEnvironmentVariableIsSet("ZEB_DEMO_PROFIL") && !contenu.Profils.empty())
+    // The first profile of the file is the one this server serves: logins are checked
+    // against its assignments.
+    if (!contenu.Profils.empty())
         FServeur.SetIdentProfilServeur(contenu.Profils.front().Ident);
     // The demonstration and the load generator open many connections from one address in
     // a short time: the black-listing thresholds are raised so they are not suspended.
