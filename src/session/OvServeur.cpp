@@ -845,16 +845,28 @@ std::shared_ptr<IGestionNetBaseUtilisateurs> BaseReference(bool aTcpActif)
     auto base = BaseUtilisateurs();
     return aTcpActif && base && base->Mode() == MBU_Reference ? base : nullptr;
 }
+
+// The modification order of one article of the reference copy: the article as it now
+// stands, or only its Ident when it was deleted.
+template <class TOrdre, class TArticle>
+TOrdreReseauPtr OrdreModification(const IGestionNetBaseUtilisateurs &aBase,
+                                  bool (IGestionNetBaseUtilisateurs::*aLire)(quint32, TArticle &)
+                                      const,
+                                  TypeGenreModif aGenreModif, quint32 aIdent)
+{
+    TArticle article;
+    if (aGenreModif != GM_Suppression)
+        (aBase.*aLire)(aIdent, article);
+    return std::make_shared<TOrdre>(aGenreModif, aIdent, article);
+}
 } // namespace
 
 void TOvServeur::SurModificationUtilisateur(TypeGenreModif aGenreModif, quint32 aIdent)
 {
     if (const auto base = BaseReference(TcpActif())) {
-        TypeUtilisateur u;
-        if (aGenreModif != GM_Suppression)
-            base->LireUtilisateur(aIdent, u);
         DiffuserModificationBase(
-            std::make_shared<TOrdreModificationUtilisateur>(aGenreModif, aIdent, u),
+            OrdreModification<TOrdreModificationUtilisateur>(
+                *base, &IGestionNetBaseUtilisateurs::LireUtilisateur, aGenreModif, aIdent),
             OPTION_MODIF_BASE_UTILISATEURS);
     }
     TOvClientServeur::SurModificationUtilisateur(aGenreModif, aIdent);
@@ -863,11 +875,9 @@ void TOvServeur::SurModificationUtilisateur(TypeGenreModif aGenreModif, quint32 
 void TOvServeur::SurModificationGroupeUtilisateurs(TypeGenreModif aGenreModif, quint32 aIdent)
 {
     if (const auto base = BaseReference(TcpActif())) {
-        TypeGroupeUtilisateurs g;
-        if (aGenreModif != GM_Suppression)
-            base->LireGroupeUtilisateurs(aIdent, g);
         DiffuserModificationBase(
-            std::make_shared<TOrdreModificationGroupeUtilisateurs>(aGenreModif, aIdent, g),
+            OrdreModification<TOrdreModificationGroupeUtilisateurs>(
+                *base, &IGestionNetBaseUtilisateurs::LireGroupeUtilisateurs, aGenreModif, aIdent),
             OPTION_MODIF_BASE_UTILISATEURS);
     }
     TOvClientServeur::SurModificationGroupeUtilisateurs(aGenreModif, aIdent);
@@ -876,11 +886,9 @@ void TOvServeur::SurModificationGroupeUtilisateurs(TypeGenreModif aGenreModif, q
 void TOvServeur::SurModificationProfilServeur(TypeGenreModif aGenreModif, quint32 aIdent)
 {
     if (const auto base = BaseReference(TcpActif())) {
-        TypeProfilServeur p;
-        if (aGenreModif != GM_Suppression)
-            base->LireProfilServeur(aIdent, p);
         DiffuserModificationBase(
-            std::make_shared<TOrdreModificationProfilServeur>(aGenreModif, aIdent, p),
+            OrdreModification<TOrdreModificationProfilServeur>(
+                *base, &IGestionNetBaseUtilisateurs::LireProfilServeur, aGenreModif, aIdent),
             OPTION_MODIF_PROFIL_SERVEUR);
     }
     TOvClientServeur::SurModificationProfilServeur(aGenreModif, aIdent);
