@@ -127,18 +127,24 @@ TCommunicationUdpClient *TOvClient::CommunicationUdpClient() const
 
 // ---- Wiring ----
 
+void TOvClient::BrancherHost(TCommunicationIp &aCommunication)
+{
+    aCommunication.SurReceptionHostServeur = [this](TCommunicationIp *aSender,
+                                                    qint32 aIdentConnexion,
+                                                    const TypeEnvoiHostServeur &aHost) {
+        return ReceptionHostServeur(aSender, aIdentConnexion, aHost);
+    };
+    aCommunication.RemplirHostClient = [this](TCommunicationIp *aSender, qint32 aIdentConnexion,
+                                              TypeEnvoiHostClient &aHost) {
+        RemplirHostClient(aSender, aIdentConnexion, aHost);
+    };
+}
+
 void TOvClient::BrancherCommunicationUdp()
 {
     TOvClientServeur::BrancherCommunicationUdp();
     TCommunicationUdpClient *udp = CommunicationUdpClient();
-    udp->SurReceptionHostServeur = [this](TCommunicationIp *aSender, qint32 aIdentConnexion,
-                                          const TypeEnvoiHostServeur &aHost) {
-        return ReceptionHostServeur(aSender, aIdentConnexion, aHost);
-    };
-    udp->RemplirHostClient = [this](TCommunicationIp *aSender, qint32 aIdentConnexion,
-                                    TypeEnvoiHostClient &aHost) {
-        RemplirHostClient(aSender, aIdentConnexion, aHost);
-    };
+    BrancherHost(*udp);
     udp->SurChangementServeursPresents = [this](TCommunicationUdpClient *) {
         ChangementServeursPresents();
     };
@@ -148,14 +154,7 @@ void TOvClient::BrancherCommunicationTcp()
 {
     TOvClientServeur::BrancherCommunicationTcp();
     TCommunicationTcpClient *tcp = CommunicationTcpClient();
-    tcp->SurReceptionHostServeur = [this](TCommunicationIp *aSender, qint32 aIdentConnexion,
-                                          const TypeEnvoiHostServeur &aHost) {
-        return ReceptionHostServeur(aSender, aIdentConnexion, aHost);
-    };
-    tcp->RemplirHostClient = [this](TCommunicationIp *aSender, qint32 aIdentConnexion,
-                                    TypeEnvoiHostClient &aHost) {
-        RemplirHostClient(aSender, aIdentConnexion, aHost);
-    };
+    BrancherHost(*tcp);
     tcp->SurAttributionIdent = [this](qint32 aIdentDistant, qint32 aIdentConnexion) {
         AffecterIdentConnexionServeur(aIdentDistant, aIdentConnexion);
     };

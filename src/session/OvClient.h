@@ -181,6 +181,8 @@ public:
                                const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
                                const quint8 *aParametre, quint32 aTaille) override;
     void BrancherCommunicationUdp() override;
+    // Host records, the same on both transports.
+    void BrancherHost(TCommunicationIp &aCommunication);
     void BrancherCommunicationTcp() override;
     void ReceptionOrdreReseauTcp(QObject *aSender, const TypeSockAddrIn &aAdresse,
                                  const TypeInfosEchange &aInfosEchange, const QString &aNomOrdre,
