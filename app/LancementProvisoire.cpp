@@ -116,7 +116,7 @@ TLancementProvisoire::~TLancementProvisoire()
 
 quint16 TLancementProvisoire::PortEcoute() const
 {
-    return FEcoute ? FServeur->CommunicationTcpServeur()->PortEcoute() : 0;
+    return FEcoute && FServeur ? FServeur->CommunicationTcpServeur()->PortEcoute() : 0;
 }
 
 void TLancementProvisoire::Demarrer()
