@@ -1,5 +1,6 @@
 #include "session/IdentificationLocale.h"
 
+#include "session/Const_Serveur.h"
 #include "session/Type_LoginClient.h"
 #include "transport/ChiffreurClientServeur.h"
 #include "transport/CleSession.h"
@@ -35,10 +36,30 @@ bool TailleEnveloppe(quint32 aTaille, int aTailleClair)
     return aTaille == TChiffreurClientServeur::TailleApresChiffrement(quint64(aTailleClair));
 }
 
-TChiffreurClientServeur ChiffreurAuthentification(const TypeUtilisateur &aUtilisateur)
+// The credentials a client keys its envelopes with: the user's own login and password, or,
+// for a guest with an extended account (how a relay logs in), the guest code with an empty
+// password followed by the account's login and password.
+struct TypeCles {
+    QString Login;
+    QString MotDePasse;
+    QString LoginEtendu;
+    QString MotDePasseEtendu;
+};
+
+TypeCles Cles(const TypeUtilisateur &aUtilisateur, bool aEtendu)
 {
-    return TChiffreurClientServeur(TexteLogin(aUtilisateur.LoginUtilisateur),
-                                   TexteMotDePasse(aUtilisateur.MotDePasse), QString(), QString());
+    if (aEtendu)
+        return {QString::fromLatin1(LOGIN_INVITE), QString(),
+                TexteLogin(aUtilisateur.LoginUtilisateur),
+                TexteMotDePasse(aUtilisateur.MotDePasse)};
+    return {TexteLogin(aUtilisateur.LoginUtilisateur), TexteMotDePasse(aUtilisateur.MotDePasse),
+            QString(), QString()};
+}
+
+TChiffreurClientServeur ChiffreurAuthentification(const TypeCles &aCles)
+{
+    return TChiffreurClientServeur(aCles.Login, aCles.MotDePasse, aCles.LoginEtendu,
+                                   aCles.MotDePasseEtendu);
 }
 
 void OublierIdentification(TypeClientIP &aClient)
@@ -68,20 +89,30 @@ TIdentificationLocale::RepondreIdentification(const quint8 *aDonnees, quint32 aT
     TypeUtilisateur trouve;
     TypeMasqueCryptage masque{};
     bool identifie = false;
+    bool etendu = false;
+    bool ouvert = false;
     if (aTaille >= 1 && TailleEnveloppe(aTaille - 1, TailleMasque)) {
         const TXiUtilisateur &utilisateurs = FBase.Base().Utilisateurs();
         QByteArray clair;
-        for (quint32 numero : utilisateurs.Numeros()) {
-            const TypeUtilisateur *u = utilisateurs.Article(numero);
-            if (!u)
-                continue;
-            TChiffreurClientServeur chiffreur(TexteLogin(u->LoginUtilisateur), QString());
-            if (Ouvrir(chiffreur, aDonnees + 1, aTaille - 1, TailleMasque, clair)) {
-                std::memcpy(masque.data(), clair.constData(), TailleMasque);
-                trouve = *u;
-                identifie = MasqueValide(masque);
-                break;
+        // Own logins first, then the guest code with each user as extended account.
+        for (const bool formeEtendue : {false, true}) {
+            for (quint32 numero : utilisateurs.Numeros()) {
+                const TypeUtilisateur *u = utilisateurs.Article(numero);
+                if (!u)
+                    continue;
+                const TypeCles cles = Cles(*u, formeEtendue);
+                TChiffreurClientServeur chiffreur(cles.Login, cles.LoginEtendu);
+                if (Ouvrir(chiffreur, aDonnees + 1, aTaille - 1, TailleMasque, clair)) {
+                    std::memcpy(masque.data(), clair.constData(), TailleMasque);
+                    trouve = *u;
+                    etendu = formeEtendue;
+                    ouvert = true;
+                    identifie = MasqueValide(masque);
+                    break;
+                }
             }
+            if (ouvert)
+                break;
         }
     }
     if (!identifie)
@@ -90,19 +121,23 @@ TIdentificationLocale::RepondreIdentification(const quint8 *aDonnees, quint32 aT
     TypeValeurServeur valeur;
     TSingletonCryptographieMS::Instance().OctetsAleatoires(valeur.data(), qsizetype(valeur.size()));
     aClient.ModeDeLogin = aDonnees[0];
-    aClient.GenreUtilisateur = trouve.GenreUtilisateur;
-    aClient.IdentUtilisateur = trouve.Ident;
-    aClient.IdentEtendu = 0;
+    // A guest with an extended account is recorded as the guest; the account stays in
+    // IdentEtendu until the authentication proves its password.
+    aClient.GenreUtilisateur = etendu ? quint8(GU_Invite) : quint8(trouve.GenreUtilisateur);
+    aClient.IdentUtilisateur = etendu ? 0 : trouve.Ident;
+    aClient.IdentEtendu = etendu ? trouve.Ident : 0;
     aClient.Masque = masque;
     aClient.Challenge = valeur;
 
     reponse.Resultat = LoginOk;
-    reponse.GenreUtilisateur = trouve.GenreUtilisateur;
-    reponse.IdentUtilisateur = trouve.Ident;
+    reponse.GenreUtilisateur = aClient.GenreUtilisateur;
+    reponse.IdentUtilisateur = aClient.IdentUtilisateur;
+    reponse.IdentEtendu = aClient.IdentEtendu;
     // Only an intermediary needs the login (it keeps it for its own record of the client).
     if (!aClient.EstDirecte())
-        reponse.Login = trouve.LoginUtilisateur.FValeurCryptee;
-    TChiffreurClientServeur chiffreur = ChiffreurAuthentification(trouve);
+        reponse.Login = etendu ? LoginDepuisTexte(QString::fromLatin1(LOGIN_INVITE)).FValeurCryptee
+                               : trouve.LoginUtilisateur.FValeurCryptee;
+    TChiffreurClientServeur chiffreur = ChiffreurAuthentification(Cles(trouve, etendu));
     reponse.ChiffrerValeurServeur(chiffreur, valeur);
     return {LoginOk, reponse.Octets()};
 }
@@ -125,11 +160,14 @@ TIdentificationLocale::RepondreAuthentification(const quint8 *aDonnees, quint32 
         return TypeReponseIdentificationLocale{MotDePasseIncorrect, octets};
     };
 
+    // The identification left the account in IdentEtendu for a guest with an extended one.
+    const bool etendu = aClient.IdentUtilisateur == 0 && aClient.IdentEtendu != 0;
     TypeUtilisateur utilisateur;
     if (!MasqueValide(masque) || !TailleEnveloppe(aTaille, TailleBlocAuthentification) ||
-        !FBase.LireUtilisateur(aClient.IdentUtilisateur, utilisateur))
+        !FBase.LireUtilisateur(etendu ? aClient.IdentEtendu : aClient.IdentUtilisateur,
+                               utilisateur))
         return refus();
-    TChiffreurClientServeur chiffreur = ChiffreurAuthentification(utilisateur);
+    TChiffreurClientServeur chiffreur = ChiffreurAuthentification(Cles(utilisateur, etendu));
     QByteArray bloc;
     if (!Ouvrir(chiffreur, aDonnees, aTaille, TailleBlocAuthentification, bloc))
         return refus();
@@ -143,15 +181,23 @@ TIdentificationLocale::RepondreAuthentification(const quint8 *aDonnees, quint32 
     aCle = TypeCleSession::DepuisTexte(GenererTexteCleSession());
     TypeReponseAuthentification reponse;
     reponse.Resultat = LoginOk;
-    reponse.GenreUtilisateur = utilisateur.GenreUtilisateur;
-    reponse.IdentUtilisateur = utilisateur.Ident;
-    reponse.IdentEtendu = 0;
+    reponse.GenreUtilisateur = etendu ? quint8(GU_Invite) : quint8(utilisateur.GenreUtilisateur);
+    reponse.IdentUtilisateur = etendu ? 0 : utilisateur.Ident;
+    reponse.IdentEtendu = etendu ? utilisateur.Ident : 0;
     reponse.ParametresClair =
         aCleEnClair ? aCle : TypeCleSession::DepuisTexte(GenererTexteCleSession());
     reponse.ChiffrerParametres(chiffreur, aCle);
 
-    aClient.Login = utilisateur.LoginUtilisateur.FValeurCryptee;
-    aClient.MotDePasse = utilisateur.MotDePasse.FValeurCryptee;
-    aClient.GenreUtilisateur = utilisateur.GenreUtilisateur;
+    if (etendu) {
+        aClient.Login = LoginDepuisTexte(QString::fromLatin1(LOGIN_INVITE)).FValeurCryptee;
+        aClient.MotDePasse = MotDePasseDepuisTexte(QString()).FValeurCryptee;
+        aClient.LoginEtendu = utilisateur.LoginUtilisateur.FValeurCryptee;
+        aClient.MotDePasseEtendu = utilisateur.MotDePasse.FValeurCryptee;
+        aClient.GenreUtilisateur = GU_Invite;
+    } else {
+        aClient.Login = utilisateur.LoginUtilisateur.FValeurCryptee;
+        aClient.MotDePasse = utilisateur.MotDePasse.FValeurCryptee;
+        aClient.GenreUtilisateur = utilisateur.GenreUtilisateur;
+    }
     return {LoginOk, reponse.Octets()};
 }

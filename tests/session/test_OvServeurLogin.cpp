@@ -109,4 +109,64 @@ TEST_F(OvServeurEssai, AnnulerLoginRetireLesDroits)
     EXPECT_TRUE(LoginVide(RecordServeur(c.Ident()).Login));
 }
 
+// A relay logs in as the guest code with an empty password and its own account as
+// extended credentials; the extended password is what the envelopes prove.
+struct CasLoginEtendu {
+    const char *Nom;
+    const char *MotDePasseEtendu;
+    bool AdminPotentiel;
+    TypeGenreProcess GenreApplication;
+    TypeStatutConnection Statut;
+    TypeResultatReponseLogin Resultat;
+};
+
+class LoginEtendu : public OvServeurEssai, public ::testing::WithParamInterface<CasLoginEtendu>
+{
+};
+
+TEST_P(LoginEtendu, InviteAvecCompteEtendu)
+{
+    const CasLoginEtendu &cas = GetParam();
+    TypeUtilisateur compte = Utilisateur(9, "spr", "relais", GU_Standard);
+    compte.AdminPotentiel = cas.AdminPotentiel;
+    FBase->Base().Utilisateurs().Ajouter(compte);
+
+    FClients.push_back(std::make_unique<TClientEssai>());
+    TClientEssai &c = *FClients.back();
+    c.Client->SetGenreApplication(cas.GenreApplication);
+    c.Client->ConnecterServeur(QStringLiteral("127.0.0.1"),
+                               QString::number(Serveur.CommunicationTcpServeur()->PortEcoute()));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return c.HostServeur.has_value(); }));
+    c.Client->DefinirStatutDemande(DemandeInvite);
+    c.Client->DemanderIdentification(
+        c.Ident(), ML_ModeAdministratif, LoginDepuisTexte(QStringLiteral("INV")),
+        MotDePasseDepuisTexte(QString()), LoginDepuisTexte(QStringLiteral("SPR")),
+        MotDePasseDepuisTexte(QString::fromLatin1(cas.MotDePasseEtendu)));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return c.Reponse.has_value(); }));
+    EXPECT_EQ(c.Reponse->Resultat, cas.Resultat);
+    EXPECT_EQ(c.Reponse->Statut, cas.Statut);
+    const TypeClientIP record = RecordServeur(c.Ident());
+    EXPECT_EQ(record.Statut, cas.Statut);
+    if (cas.Statut == AutoriseModif) {
+        EXPECT_EQ(TexteLogin(VersLoginCrypte(record.Login)), QStringLiteral("INV"));
+        EXPECT_EQ(TexteLogin(VersLoginCrypte(record.LoginEtendu)), QStringLiteral("SPR"));
+        EXPECT_EQ(record.IdentEtendu, 9u);
+        EXPECT_EQ(record.GenreUtilisateur, GU_Invite);
+    } else {
+        EXPECT_TRUE(LoginVide(record.Login));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Relais, LoginEtendu,
+    ::testing::Values(
+        CasLoginEtendu{"Accepte", "relais", true, GP_Relais, AutoriseModif, LoginOk},
+        CasLoginEtendu{"MauvaisMotDePasse", "devine", true, GP_Relais, NonAutorise,
+                       MotDePasseIncorrect},
+        CasLoginEtendu{"CompteSansDroitAdministrateur", "relais", false, GP_Relais, NonAutorise,
+                       GroupeInconnu},
+        // An ordinary client is looked up by its own login: the guest code is no user.
+        CasLoginEtendu{"ClientOrdinaire", "relais", true, GP_Client, NonAutorise, LoginInconnu}),
+    [](const ::testing::TestParamInfo<CasLoginEtendu> &aInfo) { return aInfo.param.Nom; });
+
 } // namespace
