@@ -3,8 +3,9 @@
 // forward them to. The client's request is the one every client sends (masked
 // identification, then the proof built from the server's value); the server:
 //  1. identification: tries the identification key of each user of the users base (own
-//     login, empty extended login) on the enciphered mask; the user whose key opens it is
-//     the one identified; answers a fresh random 16-byte value under that user's
+//     login, empty extended login), then of the guest code with each user as extended
+//     account (how a relay logs in), on the enciphered mask; the key that opens it tells
+//     the user and the form; answers a fresh random 16-byte value under that user's
 //     authentication key, and keeps the mask and the value in the connection's record;
 //  2. authentication: opens the 48-byte block with the identified user's authentication
 //     key, checks that the 16 bytes of the kept value stand at the mask positions of the
