@@ -56,6 +56,12 @@ public:
     }
 };
 
+int &CompteBoitesOuvertes()
+{
+    static int compte = 0;
+    return compte;
+}
+
 std::shared_ptr<IBoiteMessage> &BoiteInstallee()
 {
     static std::shared_ptr<IBoiteMessage> boite = std::make_shared<TBoiteMessageSansEcran>();
@@ -72,6 +78,21 @@ IBoiteMessage &BoiteMessage()
 void InstallerBoiteMessage(std::shared_ptr<IBoiteMessage> boite)
 {
     BoiteInstallee() = boite ? std::move(boite) : std::make_shared<TBoiteMessageSansEcran>();
+}
+
+int NombreBoitesOuvertes()
+{
+    return CompteBoitesOuvertes();
+}
+
+TBoiteOuverte::TBoiteOuverte()
+{
+    ++CompteBoitesOuvertes();
+}
+
+TBoiteOuverte::~TBoiteOuverte()
+{
+    --CompteBoitesOuvertes();
 }
 
 void DefinirSortieSansEcran(SortieSansEcran sortie)

@@ -36,6 +36,18 @@ using SortieSansEcran =
     std::function<void(TypeBoiteMessage, const QString &titre, const QString &texte)>;
 void DefinirSortieSansEcran(SortieSansEcran sortie);
 
+// How many of the program's message boxes are open now (a modal box runs a nested loop in
+// which idle work goes on). An implementation holds a TBoiteOuverte while a box is shown.
+int NombreBoitesOuvertes();
+class TBoiteOuverte
+{
+public:
+    TBoiteOuverte();
+    ~TBoiteOuverte();
+    TBoiteOuverte(const TBoiteOuverte &) = delete;
+    TBoiteOuverte &operator=(const TBoiteOuverte &) = delete;
+};
+
 // Shortcuts for the common kinds.
 void AfficherErreur(const QString &titre, const QString &texte);
 void AfficherInformation(const QString &titre, const QString &texte);
