@@ -1,170 +1,115 @@
 // The headless relay launch with real processes on loopback: the demonstration server, the
 // relay logged in to it, and a demonstration client whose echoes go through the relay.
 #include "LancementProvisoire.h"
+#include "ProcessusEssai.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace
 {
 
-// The demonstration programs are built next to the relay, under tools/.
-QString ProgrammeDemo(const QString &aNom)
-{
-    QDir build = QFileInfo(QStringLiteral(ZEBRELAIS_EXE)).dir();
-    build.cdUp();
-    return build.filePath(QStringLiteral("tools/%1/%1").arg(aNom));
-}
-
-// Reads the process's standard output until a line matches aMotif; returns its first
-// capture, empty when the process ended or the generous deadline passed first.
-QString AttendreLigne(QProcess &aProcessus, const QRegularExpression &aMotif, QString &aLu)
-{
-    for (;;) {
-        while (aProcessus.canReadLine()) {
-            const QString ligne = QString::fromUtf8(aProcessus.readLine()).trimmed();
-            aLu += ligne + QLatin1Char('\n');
-            const QRegularExpressionMatch m = aMotif.match(ligne);
-            if (m.hasMatch())
-                return m.captured(1);
-        }
-        if (aProcessus.state() == QProcess::NotRunning || !aProcessus.waitForReadyRead(20000))
-            return QString();
-    }
-}
-
-struct TProcessus {
-    std::unique_ptr<QProcess> P = std::make_unique<QProcess>();
-    QString Lu;
-    ~TProcessus()
-    {
-        if (P->state() != QProcess::NotRunning) {
-            P->terminate();
-            if (!P->waitForFinished(20000))
-                P->kill();
-            P->waitForFinished();
-        }
-    }
-};
+using essai::TProcessus;
 
 class LancementRelais : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFileInfo::exists(ProgrammeDemo("zebserveur")))
+        ASSERT_TRUE(QFileInfo::exists(essai::ProgrammeDemo("zebserveur")))
             << "build zebserveur and zebclient first";
         ASSERT_TRUE(Dossier.isValid());
         QFile fichier(Dossier.filePath("utilisateurs.txt"));
         ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
         fichier.write("utilisateur 1 admin racine super Administrateur\n"
                       "utilisateur 2 martin secret standard Paul Martin\n"
+                      "utilisateur 4 spr relais super Compte du relais\n"
                       "groupe 1 admin Administrateurs\n"
                       "groupe 2 modif Enseignants\n"
                       "profil 1 Essai\n"
                       "affectation 1 1 1 1\n"
                       "affectation 2 1 2 2\n");
         fichier.close();
-        Serveur.P->start(
-            ProgrammeDemo("zebserveur"),
-            {"--utilisateurs", fichier.fileName(), "--adresse", "127.0.0.1", "--port-tcp", "0"});
-        PortServeur = AttendreLigne(*Serveur.P, QRegularExpression("port (\\d+)"), Serveur.Lu);
-        ASSERT_FALSE(PortServeur.isEmpty()) << Serveur.Lu.toStdString();
+        PortServeur = essai::DemarrerServeur(Serveur, fichier.fileName(), ArgumentsServeur);
+        ASSERT_FALSE(PortServeur.isEmpty());
     }
 
     // Starts the relay against the server with the password in the environment.
-    void DemarrerRelais(const QString &aLogin, const QString &aMotDePasse,
-                        const QStringList &aAutres = {"--toute-version"})
+    void LancerRelais(const QString &aLogin, const QString &aMotDePasse)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZEB_MOT_DE_PASSE", aMotDePasse);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_DATA_HOME", Dossier.filePath("donnees"));
-        Relais.P->setProcessEnvironment(env);
-        Relais.P->start(ZEBRELAIS_EXE, QStringList{"--serveur", "127.0.0.1:" + PortServeur,
-                                                   "--login", aLogin, "--port-tcp", "0"} +
-                                           aAutres);
+        essai::LancerRelais(Relais, "127.0.0.1", PortServeur, aLogin, aMotDePasse,
+                            Dossier.filePath("donnees"));
     }
 
-    int AttendreFin(TProcessus &aProcessus)
-    {
-        EXPECT_TRUE(aProcessus.P->waitForFinished(30000));
-        aProcessus.Lu += QString::fromUtf8(aProcessus.P->readAll());
-        return aProcessus.P->exitStatus() == QProcess::NormalExit ? aProcessus.P->exitCode() : -1;
-    }
-
+    QStringList ArgumentsServeur;
     QTemporaryDir Dossier;
     TProcessus Serveur;
     TProcessus Relais;
     QString PortServeur;
 };
 
+// The demonstration server announces the relay's own version: no --toute-version needed.
 TEST_F(LancementRelais, ClientEchoesGoThroughTheRelayThenAllStopCleanly)
 {
-    DemarrerRelais("admin", "racine");
-    const QString portRelais = AttendreLigne(
-        *Relais.P, QRegularExpression("^Relais à l'écoute sur le port (\\d+)$"), Relais.Lu);
-    ASSERT_FALSE(portRelais.isEmpty()) << Relais.Lu.toStdString();
+    const QString portRelais =
+        essai::DemarrerRelais(Relais, "127.0.0.1", PortServeur, essai::LoginRelais,
+                              essai::MotDePasseRelais, Dossier.filePath("donnees"));
+    ASSERT_FALSE(portRelais.isEmpty());
     EXPECT_NE(portRelais, PortServeur);
-    EXPECT_TRUE(Relais.Lu.contains("Login accepté")) << Relais.Lu.toStdString();
+    EXPECT_TRUE(Relais.Lu.contains("Login accepté")) << Relais.Sortie();
 
     TProcessus client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZEB_MOT_DE_PASSE", "secret");
-    client.P->setProcessEnvironment(env);
-    client.P->start(ProgrammeDemo("zebclient"), {"--adresse", "127.0.0.1:" + portRelais, "--login",
-                                                 "martin", "--echo", "64", "--nombre", "3"});
-    EXPECT_EQ(AttendreFin(client), 0) << client.Lu.toStdString();
+    essai::LancerClient(client, portRelais, "martin", "secret", {"--echo", "64", "--nombre", "3"});
+    EXPECT_EQ(client.AttendreFin(), 0) << client.Sortie();
     EXPECT_EQ(client.Lu.count(QRegularExpression("réponse d'écho reçue \\(64 octets")), 3)
-        << client.Lu.toStdString();
+        << client.Sortie();
 
-    Relais.P->terminate();
-    EXPECT_EQ(AttendreFin(Relais), 0) << Relais.Lu.toStdString();
-    EXPECT_TRUE(Relais.Lu.contains("Arrêt du relais")) << Relais.Lu.toStdString();
+    EXPECT_EQ(Relais.Terminer(), 0) << Relais.Sortie();
+    EXPECT_TRUE(Relais.Lu.contains("Arrêt du relais")) << Relais.Sortie();
 }
 
 // Each failure of the launch ends the relay with its own code and a French message.
-TEST_F(LancementRelais, FailuresEndTheRelayWithTheirCode)
+TEST_F(LancementRelais, RefusedLoginsEndTheRelayWithTheirCode)
 {
-    struct TCas {
+    const struct {
         const char *Login;
         const char *MotDePasse;
-        QStringList Autres;
-        int Code;
-        const char *Message;
-    };
-    const TCas cas[] = {
-        {"martin", "faux", {"--toute-version"}, SortieLancementLoginRefuse, "Login refusé"},
-        {"inconnu", "x", {"--toute-version"}, SortieLancementLoginRefuse, "Login refusé"},
-        // The demonstration server announces no version: refused unless told otherwise.
-        {"admin", "racine", {}, SortieLancementVersion, "Version du serveur incompatible"},
-    };
-    for (const TCas &c : cas) {
+    } cas[] = {{"martin", "faux"}, {"inconnu", "x"}};
+    for (const auto &c : cas) {
         SCOPED_TRACE(c.Login);
         Relais.P = std::make_unique<QProcess>();
+        Relais.P->setProcessChannelMode(QProcess::MergedChannels);
         Relais.Lu.clear();
-        DemarrerRelais(c.Login, c.MotDePasse, c.Autres);
-        EXPECT_EQ(AttendreFin(Relais), c.Code) << Relais.Lu.toStdString();
-        Relais.Lu += QString::fromUtf8(Relais.P->readAllStandardError());
-        EXPECT_TRUE(Relais.Lu.contains(c.Message)) << Relais.Lu.toStdString();
-        EXPECT_FALSE(Relais.Lu.contains("à l'écoute")) << Relais.Lu.toStdString();
+        LancerRelais(c.Login, c.MotDePasse);
+        EXPECT_EQ(Relais.AttendreFin(), SortieLancementLoginRefuse) << Relais.Sortie();
+        EXPECT_TRUE(Relais.Lu.contains("Login refusé")) << Relais.Sortie();
+        EXPECT_FALSE(Relais.Lu.contains("à l'écoute")) << Relais.Sortie();
     }
+}
+
+class LancementRelaisServeurAncien : public LancementRelais
+{
+protected:
+    LancementRelaisServeurAncien() { ArgumentsServeur = {"--version", "19.0.1.11"}; }
+};
+
+TEST_F(LancementRelaisServeurAncien, ServerOfAnotherVersionIsRefused)
+{
+    LancerRelais(essai::LoginRelais, essai::MotDePasseRelais);
+    EXPECT_EQ(Relais.AttendreFin(), SortieLancementVersion) << Relais.Sortie();
+    EXPECT_TRUE(Relais.Lu.contains("Version du serveur incompatible")) << Relais.Sortie();
+    EXPECT_FALSE(Relais.Lu.contains("à l'écoute")) << Relais.Sortie();
 }
 
 TEST_F(LancementRelais, NoServerAtTheAddressIsReportedAsNotFound)
 {
     // A port that was just listened on and released: nothing answers there.
-    Serveur.P->terminate();
-    ASSERT_TRUE(Serveur.P->waitForFinished(30000));
-    DemarrerRelais("admin", "racine");
-    EXPECT_EQ(AttendreFin(Relais), SortieLancementServeurIntrouvable) << Relais.Lu.toStdString();
-    EXPECT_TRUE(
-        QString::fromUtf8(Relais.P->readAllStandardError()).contains("Serveur introuvable"));
+    Serveur.Terminer();
+    LancerRelais(essai::LoginRelais, essai::MotDePasseRelais);
+    EXPECT_EQ(Relais.AttendreFin(), SortieLancementServeurIntrouvable) << Relais.Sortie();
+    EXPECT_TRUE(Relais.Lu.contains("Serveur introuvable")) << Relais.Sortie();
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST(FichierUtilisateurs, ExempleLivre)
 {
     const TContenuFichierUtilisateurs c =
         LireFichierUtilisateurs(QStringLiteral(ZEB_UTILISATEURS_EXEMPLE));
-    ASSERT_EQ(c.Utilisateurs.size(), 3u);
+    ASSERT_EQ(c.Utilisateurs.size(), 4u);
     const TypeUtilisateur &martin = c.Utilisateurs[1];
     EXPECT_EQ(martin.Ident, 2u);
     EXPECT_EQ(martin.GenreUtilisateur, GU_Standard);
@@ -31,6 +31,14 @@ TEST(FichierUtilisateurs, ExempleLivre)
     EXPECT_EQ(TexteLogin(martin.LoginUtilisateur), QStringLiteral("MARTIN"));
     EXPECT_EQ(TexteMotDePasse(martin.MotDePasse), QStringLiteral("SECRET"));
     EXPECT_EQ(c.Utilisateurs[0].GenreUtilisateur, GU_SuperUtilisateur);
+    EXPECT_FALSE(martin.AdminPotentiel);
+    // The relay's extended account: a super user, so a potential administrator.
+    const TypeUtilisateur &relais = c.Utilisateurs[3];
+    EXPECT_EQ(TexteLogin(relais.LoginUtilisateur), QStringLiteral("SPR"));
+    EXPECT_EQ(TexteMotDePasse(relais.MotDePasse), QStringLiteral("RELAIS"));
+    EXPECT_EQ(relais.GenreUtilisateur, GU_SuperUtilisateur);
+    EXPECT_TRUE(relais.AdminPotentiel);
+    EXPECT_EQ(relais.NomUtilisateur, QStringLiteral("Compte du relais"));
     ASSERT_EQ(c.Groupes.size(), 2u);
     EXPECT_EQ(c.Groupes[1].Autorisations, GA_Modif);
     EXPECT_EQ(c.Groupes[1].Nom, QStringLiteral("Enseignants"));

@@ -1,11 +1,13 @@
 #include "ClientDemo.h"
 
 #include "Const_ZebClient.h"
+#include "commun/CausesDeconnexion.h"
 #include "commun/OrdresDemo.h"
 #include "serialization/FormesSerialisation.h"
 #include "serialization/TraitementOrdres.h"
 #include "transport/CommunicationTcpClient.h"
 #include "transport/CommunicationUdpClient.h"
+#include "transport/Type_InfosFluxDonnees.h"
 #include "transport/XiServeurPresent.h"
 #include "users/ChiffrementLogin.h"
 
@@ -33,14 +35,38 @@ TClientDemo::TClientDemo(int aNumero, const TOptionsClient &aOptions, bool aBava
                      TexteZebClient(TexteClient::LoginRefuse).arg(int(aResultat)));
             return;
         }
+        FLogue = true;
         Ecrire(TexteZebClient(TexteClient::LoginAccepte)
                    .arg(FNumero)
                    .arg(aUtilisateur)
                    .arg(int(aStatut)));
+        Ecrire(TexteZebClient(CanalChiffre() ? TexteClient::CanalChiffre : TexteClient::CanalClair)
+                   .arg(FNumero));
         if (SurLoginAccepte)
             SurLoginAccepte(*this);
+        if (FOptions.ModeExclusif) {
+            Ecrire(TexteZebClient(TexteClient::ModeExclusifDemande).arg(FNumero));
+            CommunicationTcpClient()->EnvoyerDemandeModeExclusif({IdentConnexion(), GE_Unique}, 1);
+            return; // the echoes start with the answer
+        }
         EnvoyerEcho();
     };
+    // The users base of this process is shared by every client of a load run: only the
+    // printing client reports its changes.
+    if (FBavard) {
+        SurChangementUtilisateurs = [this](TypeGenreModif aGenre, quint32 aIdent) {
+            SignalerModificationBase(QStringLiteral("utilisateur"), aGenre, aIdent);
+        };
+        SurChangementGroupesUtilisateurs = [this](TypeGenreModif aGenre, quint32 aIdent) {
+            SignalerModificationBase(QStringLiteral("groupe"), aGenre, aIdent);
+        };
+        SurChangementProfilsServeurs = [this](TypeGenreModif aGenre, quint32 aIdent) {
+            SignalerModificationBase(QStringLiteral("profil"), aGenre, aIdent);
+        };
+        SurChangementAffectationsUtilisateurs = [this](TypeGenreModif aGenre, quint32 aIdent) {
+            SignalerModificationBase(QStringLiteral("affectation"), aGenre, aIdent);
+        };
+    }
     SurReceptionMessage = [this](const TypeMessageStr &aMessage) {
         Ecrire(TexteZebClient(TexteClient::MessageRecu).arg(FNumero).arg(aMessage.Msg.Texte()));
         return true;
@@ -99,6 +125,12 @@ void TClientDemo::EnvoyerEcho()
     }
     ++FEnvoyees;
     auto requete = TRequeteEchoDemo::Creer(FOptions.TailleEcho);
+    if (!FOptions.Motif.isEmpty()) {
+        const QByteArray motif = FOptions.Motif.toUtf8();
+        QByteArray charge = motif.repeated(FOptions.TailleEcho / motif.size() + 1);
+        charge.truncate(FOptions.TailleEcho);
+        requete->SetCharge(charge);
+    }
     FChargeAttendue = requete->Charge();
     FEchoEnVol = requete;
     Ecrire(TexteZebClient(TexteClient::EchoEnvoye).arg(FNumero).arg(FOptions.TailleEcho));
@@ -160,6 +192,74 @@ bool TClientDemo::ReceptionHostServeur(QObject *aSender, qint32 aIdentConnexion,
                        .arg(aHostServeur.PortTCP));
     }
     return TOvClient::ReceptionHostServeur(aSender, aIdentConnexion, aHostServeur);
+}
+
+void TClientDemo::SignalerModificationBase(const QString &aTable, TypeGenreModif aGenre,
+                                           quint32 aIdent)
+{
+    // The base fetched at login fills the copy first: only what comes after is a push.
+    if (!FLogue)
+        return;
+    static const char *const genres[] = {"création", "modification", "suppression"};
+    Ecrire(TexteZebClient(TexteClient::BaseModifiee)
+               .arg(FNumero)
+               .arg(aTable)
+               .arg(aIdent)
+               .arg(QString::fromUtf8(genres[aGenre <= GM_Suppression ? aGenre : 0])));
+}
+
+bool TClientDemo::CanalChiffre() const
+{
+    TypeInfosFluxDonnees infos;
+    CommunicationTcp()->LireInfosFluxDonnees(IdentConnexion(), infos);
+    return infos.Emission().Mode == MODE_FLUX_CHIFFRE &&
+           infos.Reception().Mode == MODE_FLUX_CHIFFRE;
+}
+
+bool TClientDemo::TraiterRepondreAuthentification(const TypeSockAddrIn &aAdresse,
+                                                  const TypeInfosEchange &aInfosEchange,
+                                                  quint32 aOrdreID, const quint8 *aParametre,
+                                                  quint32 aTaille)
+{
+    if (FOptions.CanalClair && EstConnexionPropre(aInfosEchange.IdentConnexion) &&
+        TypeReponseAuthentification::Lire(aParametre, aTaille).Resultat == LoginOk) {
+        DemanderLogin(IdentConnexion(), StatutDemande());
+        return true;
+    }
+    return TOvClient::TraiterRepondreAuthentification(aAdresse, aInfosEchange, aOrdreID, aParametre,
+                                                      aTaille);
+}
+
+bool TClientDemo::TraiterRepondreDemModeExclusif(const TypeSockAddrIn &, const TypeInfosEchange &,
+                                                 quint32, const quint8 *aParametre, quint32 aTaille)
+{
+    const int valeur = aTaille == 1 ? aParametre[0] : -1;
+    Ecrire(TexteZebClient(TexteClient::ModeExclusifReponse)
+               .arg(FNumero)
+               .arg(valeur == 1 ? QStringLiteral("accordé (1)")
+                                : QStringLiteral("refusé (%1)").arg(valeur)));
+    if (FOptions.ModeExclusif && !FTermine && FEnvoyees == 0)
+        EnvoyerEcho();
+    return true;
+}
+
+void TClientDemo::DeconnexionApplicative(QObject *aSender, qint32 aIdentConnexion,
+                                         TypeModeDeconnexionApplicatif aCause, double aParam)
+{
+    TOvClient::DeconnexionApplicative(aSender, aIdentConnexion, aCause, aParam);
+    Ecrire(TexteZebClient(TexteClient::Deconnecte)
+               .arg(FNumero)
+               .arg(NomCauseDeconnexion(aCause))
+               .arg(int(aCause))
+               .arg(aParam));
+    // The closing socket that follows is this same end, not a second one.
+    if (FPerteSignalee)
+        return;
+    FPerteSignalee = true;
+    FTermine = true;
+    FEchoEnVol.reset();
+    if (SurFin)
+        SurFin(*this, Fin::DeconnecteParServeur, TexteZebClient(TexteClient::DeconnecteParServeur));
 }
 
 void TClientDemo::TraiterDesactivationTcp(QObject *aSender)

@@ -11,7 +11,14 @@
 class TClientDemo : public TOvClient
 {
 public:
-    enum class Fin { Succes, ServeurIntrouvable, LoginRefuse, ConnexionPerdue, EchoIncorrect };
+    enum class Fin {
+        Succes,
+        ServeurIntrouvable,
+        LoginRefuse,
+        ConnexionPerdue,
+        EchoIncorrect,
+        DeconnecteParServeur
+    };
 
     TClientDemo(int aNumero, const TOptionsClient &aOptions, bool aBavard);
     ~TClientDemo() override;
@@ -35,18 +42,32 @@ public:
     void TraiterDesactivationTcp(QObject *aSender) override;
     bool ReceptionHostServeur(QObject *aSender, qint32 aIdentConnexion,
                               const TypeEnvoiHostServeur &aHostServeur) override;
+    // CM_DECONNEXION: printed with its cause and date, and the client ends.
+    void DeconnexionApplicative(QObject *aSender, qint32 aIdentConnexion,
+                                TypeModeDeconnexionApplicatif aCause, double aParam) override;
+    bool TraiterRepondreDemModeExclusif(const TypeSockAddrIn &aAdresse,
+                                        const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                        const quint8 *aParametre, quint32 aTaille) override;
+    // With CanalClair the channel is left clear after a granted authentication.
+    bool TraiterRepondreAuthentification(const TypeSockAddrIn &aAdresse,
+                                         const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                         const quint8 *aParametre, quint32 aTaille) override;
+    // Whether both halves of the own channel are encrypted.
+    bool CanalChiffre() const;
 
 private:
     void Ecrire(const QString &aLigne) const;
     void Identifier();
     void EnvoyerEcho();
     void Terminer(Fin aFin, const QString &aTexte);
+    void SignalerModificationBase(const QString &aTable, TypeGenreModif aGenre, quint32 aIdent);
 
     int FNumero;
     TOptionsClient FOptions;
     bool FBavard;
     bool FIdentificationDemandee = false;
     bool FTermine = false;
+    bool FLogue = false;
     bool FPerteSignalee = false;
     int FEnvoyees = 0;
     QByteArray FChargeAttendue;

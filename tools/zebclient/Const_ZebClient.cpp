@@ -9,7 +9,8 @@ QString TexteZebClient(TexteClient aTexte)
          QStringLiteral("Usage : zebclient [--adresse hôte[:port]] [--port-udp port] "
                         "[--diffusion adresse] --login nom [--mot-de-passe texte] "
                         "[--echo octets] [--nombre M] [--charge N] [--delai-max secondes] "
-                        "[--duree secondes]")},
+                        "[--duree secondes] [--attendre] [--mode-exclusif] [--motif texte] "
+                        "[--clair]")},
         {TexteClient::OptionInconnue, QStringLiteral("Option inconnue : %1")},
         {TexteClient::ValeurInvalide, QStringLiteral("Valeur invalide pour %1 : %2")},
         {TexteClient::RechercheServeur,
@@ -41,6 +42,20 @@ QString TexteZebClient(TexteClient aTexte)
         {TexteClient::MotDePasseAbsent,
          QStringLiteral("Login absent : indiquer --login (et --mot-de-passe ou "
                         "ZEB_MOT_DE_PASSE)")},
+        {TexteClient::Deconnecte,
+         QStringLiteral("Client %1 : déconnecté par le serveur, cause %2 (%3), date %4")},
+        {TexteClient::DeconnecteParServeur, QStringLiteral("Déconnecté par le serveur")},
+        {TexteClient::CanalChiffre, QStringLiteral("Client %1 : canal chiffré")},
+        {TexteClient::CanalClair, QStringLiteral("Client %1 : canal en clair")},
+        {TexteClient::ModeExclusifDemande,
+         QStringLiteral("Client %1 : demande de mode exclusif envoyée")},
+        {TexteClient::ModeExclusifReponse,
+         QStringLiteral("Client %1 : réponse à la demande de mode exclusif : %2")},
+        {TexteClient::BaseModifiee,
+         QStringLiteral("Client %1 : base des utilisateurs modifiée : %2 %3 (%4)")},
+        {TexteClient::AttenteArret,
+         QStringLiteral("Échos terminés ; connexion gardée jusqu'à l'arrêt")},
+        {TexteClient::SignalArret, QStringLiteral("Signal d'arrêt reçu")},
     };
     return textes.value(aTexte);
 }

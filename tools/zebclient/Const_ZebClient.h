@@ -26,6 +26,15 @@ enum class TexteClient {
     ResultatCharge,
     Latences,
     MotDePasseAbsent,
+    Deconnecte,
+    DeconnecteParServeur,
+    CanalChiffre,
+    CanalClair,
+    ModeExclusifDemande,
+    ModeExclusifReponse,
+    BaseModifiee,
+    AttenteArret,
+    SignalArret,
 };
 
 // The text of aTexte, %1... to be filled with QString::arg.

@@ -4,10 +4,10 @@
 #include "Statistiques.h"
 #include "serialization/GestionnaireInterlocuteurs.h"
 #include "serialization/Interlocuteur.h"
+#include "session/Const_Serveur.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 
-#include <QTimer>
 #include <cstdio>
 
 void EcrireLigne(FILE *aFlux, const QString &aLigne)
@@ -32,6 +32,8 @@ int CodeDeFin(TClientDemo::Fin aFin)
         return SortieConnexionPerdue;
     case TClientDemo::Fin::EchoIncorrect:
         return SortieEchoIncorrect;
+    case TClientDemo::Fin::DeconnecteParServeur:
+        return SortieDeconnecte;
     }
     return SortieConnexionPerdue;
 }
@@ -48,10 +50,11 @@ TResultatExecution TExecutionClient::Executer()
         };
         FClients.push_back(std::move(client));
     }
-    // Orders the server pushes carry interlocutor 0: they run here, on behalf of the first
-    // client.
+    // Orders the server pushes carry interlocutor 0, users-base changes their own: they run
+    // here, on behalf of the first client.
     auto interlocuteurs = std::make_shared<TGestionnaireInterlocuteurs>();
-    interlocuteurs->Ajouter(0, std::make_shared<TInterlocuteur>(0, FClients[0].get()));
+    for (qint32 ident : {0, IDENT_INTERLOCUTEUR_BASE_UTILISATEURS})
+        interlocuteurs->Ajouter(ident, std::make_shared<TInterlocuteur>(ident, FClients[0].get()));
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                        interlocuteurs);
     // The first client finds the server; the others connect where it connected once it is
@@ -71,18 +74,17 @@ TResultatExecution TExecutionClient::Executer()
         };
     FClients[0]->Demarrer(FOptions.Adresse, FOptions.PortTcp);
 
-    QTimer delai;
-    delai.setSingleShot(true);
-    QObject::connect(&delai, &QTimer::timeout, [this] {
+    FDelai.setSingleShot(true);
+    QObject::connect(&FDelai, &QTimer::timeout, [this] {
         const bool introuvable = !FClients[0]->ConnecteEnTcp();
         Echouer(introuvable ? SortieServeurIntrouvable : SortieConnexionPerdue,
                 TexteZebClient(introuvable ? TexteClient::ServeurIntrouvable
                                            : TexteClient::ConnexionPerdue));
     });
-    delai.start((FOptions.DelaiMaxSecondes + FOptions.DureeSecondes) * 1000);
+    FDelai.start((FOptions.DelaiMaxSecondes + FOptions.DureeSecondes) * 1000);
     if (FCode < 0)
         FBoucle.exec();
-    delai.stop();
+    FDelai.stop();
 
     TResultatExecution resultat = Resumer();
     // Every connection closes before the sessions go.
@@ -103,6 +105,13 @@ void TExecutionClient::Fin(TClientDemo::Fin aFin, const QString &aTexte)
     }
     if (++FTermines == int(FClients.size()) && FCode < 0) {
         FDuree = FChrono.isValid() ? FChrono.nsecsElapsed() : 0;
+        if (FOptions.Attendre && !FAttenteEnCours) {
+            // Until a stop signal or a disconnection, however long.
+            FAttenteEnCours = true;
+            FDelai.stop();
+            EcrireLigne(stdout, TexteZebClient(TexteClient::AttenteArret));
+            return;
+        }
         if (FOptions.DureeSecondes > 0 && !FAttenteEnCours) {
             // Pushed orders and messages are printed as they come; a lost connection during
             // this time still counts as a failure.
@@ -119,6 +128,16 @@ void TExecutionClient::Fin(TClientDemo::Fin aFin, const QString &aTexte)
         FCode = SortieSucces;
         FBoucle.quit();
     }
+}
+
+void TExecutionClient::Arreter()
+{
+    EcrireLigne(stdout, TexteZebClient(TexteClient::SignalArret));
+    if (FCode >= 0)
+        return;
+    // Stopped while waiting after every echo: that run went well.
+    FCode = FAttenteEnCours ? SortieSucces : SortieConnexionPerdue;
+    FBoucle.quit();
 }
 
 void TExecutionClient::Echouer(int aCode, const QString &aTexte)

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,8 @@ enum CodeSortieClient {
     SortieLoginRefuse = 2,
     SortieServeurIntrouvable = 3,
     SortieConnexionPerdue = 4,
-    SortieEchoIncorrect = 5
+    SortieEchoIncorrect = 5,
+    SortieDeconnecte = 6, // CM_DECONNEXION received from the server
 };
 
 // Writes aLigne and a line feed to aFlux, flushed.
@@ -41,6 +43,8 @@ public:
     // Runs until every client finished, one failed, or the time limit passed; prints the
     // steps (single client) or the summary (load mode), the failure on stderr.
     TResultatExecution Executer();
+    // A stop signal: the run ends now; a client waiting after its echoes ends successfully.
+    void Arreter();
 
 private:
     void Fin(TClientDemo::Fin aFin, const QString &aTexte);
@@ -50,6 +54,7 @@ private:
     TOptionsClient FOptions;
     std::vector<std::unique_ptr<TClientDemo>> FClients;
     QEventLoop FBoucle;
+    QTimer FDelai;
     QElapsedTimer FChrono;
     qint64 FDuree = 0;
     int FLogues = 0;

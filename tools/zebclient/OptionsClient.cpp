@@ -71,9 +71,23 @@ std::optional<TOptionsClient> LireOptionsClient(const QStringList &aArguments,
             nom = nom.left(egal);
             valeurJointe = true;
         }
+        // Options without a value.
+        if (!valeurJointe) {
+            bool *drapeau = nullptr;
+            if (nom == "--attendre")
+                drapeau = &o.Attendre;
+            else if (nom == "--mode-exclusif")
+                drapeau = &o.ModeExclusif;
+            else if (nom == "--clair")
+                drapeau = &o.CanalClair;
+            if (drapeau) {
+                *drapeau = true;
+                continue;
+            }
+        }
         static const QStringList connues = {
-            "--adresse", "--port-udp", "--diffusion", "--login",     "--mot-de-passe",
-            "--echo",    "--nombre",   "--charge",    "--delai-max", "--duree"};
+            "--adresse", "--port-udp", "--diffusion", "--login", "--mot-de-passe", "--echo",
+            "--nombre",  "--charge",   "--delai-max", "--duree", "--motif"};
         if (!connues.contains(nom)) {
             aErreur = TexteZebClient(TexteClient::OptionInconnue).arg(aArguments[i]);
             return std::nullopt;
@@ -109,6 +123,12 @@ std::optional<TOptionsClient> LireOptionsClient(const QStringList &aArguments,
             ok = LireEntier(nom, valeur, 1, 86400, o.DelaiMaxSecondes, aErreur);
         else if (nom == "--duree")
             ok = LireEntier(nom, valeur, 0, 86400, o.DureeSecondes, aErreur);
+        else if (nom == "--motif") {
+            ok = !valeur.isEmpty();
+            if (!ok)
+                aErreur = TexteZebClient(TexteClient::ValeurInvalide).arg(nom, valeur);
+            o.Motif = valeur;
+        }
         if (!ok)
             return std::nullopt;
     }

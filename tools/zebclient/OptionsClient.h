@@ -16,6 +16,12 @@ struct TOptionsClient {
     int Charge = 0; // 0: one client printing every step
     int DelaiMaxSecondes = 30;
     int DureeSecondes = 0; // how long to stay logged in after the echoes, printing what comes
+    bool Attendre = false; // stay logged in after the echoes until a stop signal or disconnection
+    bool ModeExclusif = false; // ask exclusive mode after the login, before the echoes
+    // Demonstration only: keep the channel clear after the login; the server must have been
+    // started with --clair as well.
+    bool CanalClair = false;
+    QString Motif; // the echo payload repeats this text; empty: a fixed alphabet pattern
 };
 
 // Reads aArguments (without the program name); the password comes from

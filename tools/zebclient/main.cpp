@@ -4,6 +4,7 @@
 #include "ExecutionClient.h"
 #include "OptionsClient.h"
 #include "commun/OrdresDemo.h"
+#include "platform/SignauxArret.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "users/GestionBaseUtilisateurs.h"
@@ -46,7 +47,10 @@ int main(int argc, char *argv[])
     TSingletonDictionnaireExtensions::AjouterExtension(
         {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs}, base);
 
-    const int code = TExecutionClient(*options).Executer().Code;
+    TExecutionClient execution(*options);
+    platform::InstallerSignauxArret([&execution](int) { execution.Arreter(); });
+    const int code = execution.Executer().Code;
+    platform::RetirerSignauxArret();
     for (const QUuid &g : {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs})
         TSingletonDictionnaireExtensions::SupprimerExtension(g);
     return code;

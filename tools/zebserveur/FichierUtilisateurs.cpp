@@ -52,9 +52,11 @@ TContenuFichierUtilisateurs LireTexteUtilisateurs(const QString &aTexte)
             u.Ident = Nombre(champs[1], numero);
             u.LoginUtilisateur = LoginDepuisTexte(champs[2]);
             u.MotDePasse = MotDePasseDepuisTexte(champs[3]);
-            if (champs[4] == QLatin1String("super"))
+            if (champs[4] == QLatin1String("super")) {
                 u.GenreUtilisateur = GU_SuperUtilisateur;
-            else if (champs[4] == QLatin1String("standard"))
+                // A super user may serve as the extended account of a relay.
+                u.AdminPotentiel = true;
+            } else if (champs[4] == QLatin1String("standard"))
                 u.GenreUtilisateur = GU_Standard;
             else if (champs[4] == QLatin1String("invite"))
                 u.GenreUtilisateur = GU_Invite;

@@ -4,7 +4,7 @@
 // may hold spaces (everything after the fixed fields).
 //
 //   utilisateur <ident> <login> <mot de passe> <genre> [nom]
-//       genre: super | standard | invite
+//       genre: super | standard | invite (a super user may be a relay's extended account)
 //   groupe      <ident> <autorisations> [nom]
 //       autorisations: admin | modif | modif-restreinte | consult
 //   profil      <ident> [nom]

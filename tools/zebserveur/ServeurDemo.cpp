@@ -9,10 +9,94 @@
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "transport/CommunicationTcpServeur.h"
+#include "transport/Const_Transport.h"
+#include "transport/XiClientConnecte.h"
 #include "users/ChiffrementLogin.h"
 #include "users/GestionBaseUtilisateurs.h"
 
+#include <iterator>
+
 void RecenserClassesSerialisation();
+
+TOvServeurDemo::TOvServeurDemo()
+{
+    // The authentication handler is wrapped: once it switched a direct connection to its
+    // session key, the clear demonstration mode puts the channel back to clear.
+    TXiOrdreReseau &ordres = CommunicationTcpServeur()->OrdresReseau();
+    for (quint32 numero : ordres.Numeros()) {
+        TypeOrdreReseau ordre;
+        if (!ordres.Lire(numero, ordre) || ordre.OrdreID != CM_DEMANDER_AUTHENTIFICATION)
+            continue;
+        ordre.TraitementOrdre = [this, suivant = ordre.TraitementOrdre](
+                                    const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfos,
+                                    quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) {
+            const bool resultat = suivant(aAdresse, aInfos, aOrdreID, aParametre, aTaille);
+            quint32 cle;
+            TypeClientIP client;
+            if (CanalClair && ChercherClient(aInfos.IdentConnexion, cle, client) &&
+                client.EstDirecte()) {
+                client.InfosFluxDonnees.Reinitialiser();
+                CommunicationTcpServeur()->ModifierClient(cle, client, false);
+            }
+            return resultat;
+        };
+        ordres.Modifier(numero, ordre);
+    }
+}
+
+void TOvServeurDemo::DeconnexionApplicative(QObject *aSender, qint32 aIdentConnexion,
+                                            TypeModeDeconnexionApplicatif aCause, double aParam)
+{
+    TOvServeur::DeconnexionApplicative(aSender, aIdentConnexion, aCause, aParam);
+    quint32 cle;
+    TypeClientIP client;
+    if (ChercherClient(aIdentConnexion, cle, client) && !client.EstDirecte())
+        CommunicationTcpServeur()->ClientNumeroDeconnecte(cle, true);
+}
+
+bool TOvServeurDemo::Logue(qint32 aIdentConnexion) const
+{
+    TypeClientIP client;
+    return LireClientConnecte(aIdentConnexion, client) && StatutAccorde(client.Statut);
+}
+
+bool TOvServeurDemo::TraiterDemanderModeExclusif(const TypeSockAddrIn &,
+                                                 const TypeInfosEchange &aInfosEchange, quint32,
+                                                 const quint8 *, quint32)
+{
+    if (SurDemandeModeExclusif)
+        SurDemandeModeExclusif(aInfosEchange.IdentConnexion, true);
+    CommunicationTcpServeur()->EnvoyerReponseDemModeExclusif(
+        aInfosEchange.IdentConnexion, Logue(aInfosEchange.IdentConnexion) ? 1 : 0);
+    return true;
+}
+
+bool TOvServeurDemo::TraiterQuitterModeExclusif(const TypeSockAddrIn &,
+                                                const TypeInfosEchange &aInfosEchange, quint32,
+                                                const quint8 *, quint32)
+{
+    if (SurDemandeModeExclusif)
+        SurDemandeModeExclusif(aInfosEchange.IdentConnexion, false);
+    CommunicationTcpServeur()->EnvoyerReponseLibModeExclusif(
+        aInfosEchange.IdentConnexion, Logue(aInfosEchange.IdentConnexion) ? 1 : 0);
+    return true;
+}
+
+bool LireVersionDemo(const QString &aTexte, std::array<quint32, 4> &aVersion)
+{
+    const QStringList parties = aTexte.split(QLatin1Char('.'));
+    if (parties.size() != 4)
+        return false;
+    std::array<quint32, 4> version{};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        version[size_t(i)] = parties[i].toUInt(&ok);
+        if (!ok)
+            return false;
+    }
+    aVersion = version;
+    return true;
+}
 
 void TOvServeurDemo::ReceptionHostClient(QObject *aSender, qint32 aIdentConnexion,
                                          const TypeEnvoiHostClient &aHostClient)
@@ -31,25 +115,48 @@ TServeurDemo::TServeurDemo(TJournal aJournal)
     RecenserClassesSerialisation();
     RecenserOrdresDemo();
     TRequeteEchoDemo::SurTraitement = [this](const TRequeteEchoDemo &aRequete) {
-        Journaliser(QStringLiteral("Écho de %1 octets pour la connexion %2")
-                        .arg(aRequete.Charge().size())
-                        .arg(aRequete.IdentConnexion()));
+        if (!FOptions.Silencieux)
+            Journaliser(QStringLiteral("Écho de %1 octets pour la connexion %2")
+                            .arg(aRequete.Charge().size())
+                            .arg(aRequete.IdentConnexion()));
     };
     TMessageLibreDemo::SurReception = [this](const TMessageLibreDemo &aMessage) {
         Journaliser(
             QStringLiteral("Message de %1 : %2").arg(aMessage.Emetteur(), aMessage.Texte()));
     };
-    FServeur.RemplirHost = [](QObject *, qint32, TypeEnvoiHostServeur &aHost) {
+    FServeur.RemplirHost = [this](QObject *, qint32, TypeEnvoiHostServeur &aHost) {
         aHost.NomFichier.DefinirTexte(QStringLiteral("zebserveur"));
+        aHost.VersionBase.NoVersion = FOptions.Version[0];
+        aHost.VersionBase.NoSousVersion = FOptions.Version[1];
+        aHost.VersionBase.NoRelease = FOptions.Version[2];
+        aHost.VersionBase.NoSousRelease = FOptions.Version[3];
     };
+    FServeur.SurDemandeModeExclusif = [this](qint32 aIdent, bool aEntrer) {
+        Journaliser((aEntrer ? QStringLiteral("Demande de mode exclusif de la connexion %1")
+                             : QStringLiteral("Fin de mode exclusif demandée par la connexion %1"))
+                        .arg(aIdent));
+    };
+    FServeur.SurChangementClientsConnectes =
+        [this](quint32, TypeGenreChangementClientsConnectes aChangement, quint32 aIdent) {
+            if (aChangement == GCCC_Creation && aIdent != 0)
+                Journaliser(QStringLiteral("Connexion %1 ouverte").arg(aIdent));
+            else if (aChangement == GCCC_Suppression)
+                Journaliser(QStringLiteral("Connexion %1 fermée").arg(aIdent));
+        };
     FServeur.DeconnexionApplicatif = [this](QObject *, qint32 aIdent,
                                             TypeModeDeconnexionApplicatif aCause, double) {
         Journaliser(QStringLiteral("Déconnexion de la connexion %1 (cause %2)")
                         .arg(aIdent)
                         .arg(static_cast<int>(aCause)));
     };
-    FServeur.SurDebutRequete = [this] { Journaliser(QStringLiteral("Début de requête")); };
-    FServeur.SurFinRequete = [this] { Journaliser(QStringLiteral("Fin de requête")); };
+    FServeur.SurDebutRequete = [this] {
+        if (!FOptions.Silencieux)
+            Journaliser(QStringLiteral("Début de requête"));
+    };
+    FServeur.SurFinRequete = [this] {
+        if (!FOptions.Silencieux)
+            Journaliser(QStringLiteral("Fin de requête"));
+    };
     connect(&FSurveillance, &QFileSystemWatcher::fileChanged, this, [this](const QString &) {
         Journaliser(QStringLiteral("Fichier des utilisateurs modifié"));
         RechargerUtilisateurs();
@@ -72,6 +179,7 @@ void TServeurDemo::Journaliser(const QString &aTexte) const
 void TServeurDemo::Demarrer(const TOptionsServeurDemo &aOptions)
 {
     FOptions = aOptions;
+    FServeur.CanalClair = aOptions.CanalClair;
     const TContenuFichierUtilisateurs contenu =
         LireFichierUtilisateurs(aOptions.FichierUtilisateurs);
     FBase->Charger();
@@ -111,6 +219,13 @@ void TServeurDemo::Demarrer(const TOptionsServeurDemo &aOptions)
             QStringLiteral("Écoute TCP impossible sur le port %1").arg(aOptions.PortTcp));
     FDemarre = true;
     FSurveillance.addPath(aOptions.FichierUtilisateurs);
+    Journaliser(QStringLiteral("Version annoncée : %1.%2.%3.%4")
+                    .arg(aOptions.Version[0])
+                    .arg(aOptions.Version[1])
+                    .arg(aOptions.Version[2])
+                    .arg(aOptions.Version[3]));
+    if (aOptions.CanalClair)
+        Journaliser(QStringLiteral("Canal en clair après le login (démonstration uniquement)"));
     Journaliser(QStringLiteral("Écoute TCP sur le port %1").arg(PortTcp()));
     if (FServeur.UdpActif())
         Journaliser(QStringLiteral("Présence UDP sur le port %1").arg(aOptions.PortUdp));
@@ -263,6 +378,62 @@ int TServeurDemo::Appliquer(const TContenuFichierUtilisateurs &aContenu)
     return n;
 }
 
+namespace
+{
+QString NomGenreProcess(quint8 aGenre)
+{
+    static const char *const noms[] = {"inconnu",      "contrôleur", "serveur",    "client",
+                                       "serveur HTTP", "relais",     "service web"};
+    return aGenre < std::size(noms) ? QString::fromUtf8(noms[aGenre]) : QString::number(aGenre);
+}
+} // namespace
+
+void TServeurDemo::ListerClients()
+{
+    const TXiClientConnecte *table = FServeur.ClientsConnectes();
+    int nombre = 0;
+    if (table) {
+        for (quint32 numero : table->Numeros()) {
+            const TypeClientIP *c = table->Article(numero);
+            if (!c)
+                continue;
+            ++nombre;
+            const QString lien =
+                c->EstDirecte()
+                    ? QStringLiteral("directe")
+                    : QStringLiteral("sous-connexion de %1").arg(c->IdentConnexionParent);
+            const QString login =
+                StatutAccorde(c->Statut)
+                    ? QStringLiteral("loguée (utilisateur %1)").arg(c->IdentUtilisateur)
+                    : QStringLiteral("non loguée");
+            Journaliser(
+                QStringLiteral("Client %1 : %2, %3, %4, %5")
+                    .arg(c->IdentConnexion)
+                    .arg(c->Adresse.AdresseTexte(), NomGenreProcess(c->GenreClient), lien, login));
+        }
+    }
+    Journaliser(QStringLiteral("Clients : %1 connexions").arg(nombre));
+}
+
+bool TServeurDemo::Deconnecter(qint32 aIdent)
+{
+    TCommunicationTcpServeur *tcp = FServeur.CommunicationTcpServeur();
+    TypeClientIP client;
+    const quint32 cle =
+        tcp->ClientsConnectes() ? tcp->ClientsConnectes()->ChercherParIdent(aIdent) : 0;
+    if (cle == 0 || !tcp->ClientsConnectes()->Lire(cle, client)) {
+        Journaliser(QStringLiteral("Connexion %1 inconnue").arg(aIdent));
+        return false;
+    }
+    Journaliser(QStringLiteral("Déconnexion par l'administrateur de la connexion %1").arg(aIdent));
+    // A direct connection closes gracefully, its record going with the socket; a
+    // sub-connection has no socket of its own, so its record goes now.
+    tcp->DeconnecterClient(cle, MDA_DeconnexionParAdministrateur, 0);
+    if (!client.EstDirecte())
+        tcp->ClientNumeroDeconnecte(cle, true);
+    return true;
+}
+
 bool TServeurDemo::ExecuterCommande(const QString &aLigne)
 {
     const QString ligne = aLigne.trimmed();
@@ -274,7 +445,15 @@ bool TServeurDemo::ExecuterCommande(const QString &aLigne)
         EnvoyerMessage(reste);
     else if (mot == QLatin1String("recharger"))
         RechargerUtilisateurs();
-    else
+    else if (mot == QLatin1String("clients"))
+        ListerClients();
+    else if (mot == QLatin1String("deconnecter")) {
+        bool ok = false;
+        const qint32 ident = reste.toInt(&ok);
+        if (!ok)
+            return false;
+        Deconnecter(ident);
+    } else
         return false;
     return true;
 }

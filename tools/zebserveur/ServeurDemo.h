@@ -7,6 +7,7 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -18,8 +19,31 @@ class TGestionnaireInterlocuteurs;
 class TOvServeurDemo : public TOvServeur
 {
 public:
+    TOvServeurDemo();
+
     void ReceptionHostClient(QObject *aSender, qint32 aIdentConnexion,
                              const TypeEnvoiHostClient &aHostClient) override;
+    // Exclusive mode is only logged and granted to logged-in connections: the demonstration
+    // has no data to protect.
+    bool TraiterDemanderModeExclusif(const TypeSockAddrIn &aAdresse,
+                                     const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                     const quint8 *aParametre, quint32 aTaille) override;
+    bool TraiterQuitterModeExclusif(const TypeSockAddrIn &aAdresse,
+                                    const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
+                                    const quint8 *aParametre, quint32 aTaille) override;
+    // An intermediary's CM_DECONNEXION for one of its sub-connections: that sub-connection
+    // has no socket whose closure would remove it, so its record goes now.
+    void DeconnexionApplicative(QObject *aSender, qint32 aIdentConnexion,
+                                TypeModeDeconnexionApplicatif aCause, double aParam) override;
+
+    // Demonstration only: a direct connection stays clear after its login, to measure what
+    // the encryption costs. The client must be told to do the same (zebclient --clair).
+    bool CanalClair = false;
+    // Told of each exclusive-mode request: the asking ident and whether it asks to enter.
+    std::function<void(qint32 aIdentConnexion, bool aEntrer)> SurDemandeModeExclusif;
+
+private:
+    bool Logue(qint32 aIdentConnexion) const;
 };
 
 struct TOptionsServeurDemo {
@@ -27,7 +51,14 @@ struct TOptionsServeurDemo {
     QString PortTcp = QStringLiteral("0");
     QString PortUdp;             // empty: no presence on UDP
     QString FichierUtilisateurs; // required
+    // Announced in the host record: the relay accepts a main server of its own 20.0.1.
+    std::array<quint32, 4> Version = {20, 0, 1, 11};
+    bool CanalClair = false; // see TOvServeurDemo::CanalClair
+    bool Silencieux = false; // no log line per order (load measurements)
 };
+
+// "a.b.c.d" into four numbers; false when the text is not that.
+bool LireVersionDemo(const QString &aTexte, std::array<quint32, 4> &aVersion);
 
 class TServeurDemo : public QObject
 {
@@ -52,8 +83,13 @@ public:
     void EnvoyerMessage(const QString &aTexte);
     // Reads the users file again and pushes every difference as modification orders.
     void RechargerUtilisateurs();
+    // Logs one line per connection record, then the count.
+    void ListerClients();
+    // Sends CM_DECONNEXION (administrator, zero date) to the connection or sub-connection
+    // aIdent, then removes its record; false when there is none.
+    bool Deconnecter(qint32 aIdent);
     // One command line from the console: "diffuser <texte>", "message <texte>",
-    // "recharger", "clients". Returns false for an unknown command.
+    // "recharger", "clients", "deconnecter <ident>". Returns false for an unknown command.
     bool ExecuterCommande(const QString &aLigne);
 
 private:

@@ -1,5 +1,6 @@
 // zebserveur: demonstration main server. Options --adresse, --port-tcp, --port-udp,
-// --utilisateurs <file>. Reads console commands on stdin (diffuser, message, recharger).
+// --utilisateurs <file>, --version a.b.c.d, --clair, --silencieux. Reads console commands on
+// stdin (diffuser, message, recharger, clients, deconnecter).
 #include "platform/Exception.h"
 #include "platform/SignauxArret.h"
 #include "zebserveur/ServeurDemo.h"
@@ -40,17 +41,33 @@ int main(int argc, char *argv[])
     const QCommandLineOption utilisateurs(QStringLiteral("utilisateurs"),
                                           QStringLiteral("Fichier des utilisateurs."),
                                           QStringLiteral("fichier"));
-    parseur.addOptions({adresse, portTcp, portUdp, utilisateurs});
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Version annoncée (20.0.1.11 par défaut)."),
+                                     QStringLiteral("a.b.c.d"), QStringLiteral("20.0.1.11"));
+    const QCommandLineOption clair(
+        QStringLiteral("clair"),
+        QStringLiteral("Canal en clair après le login (démonstration et mesures uniquement)."));
+    const QCommandLineOption silencieux(
+        QStringLiteral("silencieux"),
+        QStringLiteral("Aucune ligne par ordre traité (mesures de charge)."));
+    parseur.addOptions({adresse, portTcp, portUdp, utilisateurs, version, clair, silencieux});
     parseur.process(app);
     if (!parseur.isSet(utilisateurs)) {
         Ecrire(QStringLiteral("Option --utilisateurs obligatoire"));
         return 2;
     }
+    TOptionsServeurDemo options{parseur.value(adresse), parseur.value(portTcp),
+                                parseur.value(portUdp), parseur.value(utilisateurs)};
+    if (!LireVersionDemo(parseur.value(version), options.Version)) {
+        Ecrire(QStringLiteral("Version incorrecte : %1").arg(parseur.value(version)));
+        return 2;
+    }
+    options.CanalClair = parseur.isSet(clair);
+    options.Silencieux = parseur.isSet(silencieux);
 
     TServeurDemo serveur(&Ecrire);
     try {
-        serveur.Demarrer({parseur.value(adresse), parseur.value(portTcp), parseur.value(portUdp),
-                          parseur.value(utilisateurs)});
+        serveur.Demarrer(options);
     } catch (const Exception &e) {
         Ecrire(e.Message());
         return 1;

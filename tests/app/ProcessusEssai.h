@@ -1,0 +1,70 @@
+#pragma once
+// Real processes for the end-to-end tests: the demonstration server and client and the
+// relay, on loopback with ports chosen by the system. Every wait is for an output line or
+// an exit, bounded by a generous deadline; nothing sleeps.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace essai
+{
+
+// Account the relay logs in to the main server with (in the users files of the tests).
+inline const QString LoginRelais = QStringLiteral("admin");
+inline const QString MotDePasseRelais = QStringLiteral("racine");
+
+// The demonstration program aNom ("zebserveur", "zebclient"), built next to the relay.
+QString ProgrammeDemo(const QString &aNom);
+
+// Reads aProcessus's output until a line matches aMotif; returns its first capture (the
+// whole line when the pattern has none), empty when the process ended or the deadline
+// passed first. Every line read is appended to aLu.
+QString AttendreLigne(QProcess &aProcessus, const QRegularExpression &aMotif, QString &aLu);
+
+// One started program, its standard output and error merged; terminated (then killed) if
+// still running when it goes.
+struct TProcessus {
+    std::unique_ptr<QProcess> P = std::make_unique<QProcess>();
+    QString Lu;
+
+    TProcessus();
+    ~TProcessus();
+    TProcessus(const TProcessus &) = delete;
+    TProcessus &operator=(const TProcessus &) = delete;
+
+    QString Attendre(const QRegularExpression &aMotif) { return AttendreLigne(*P, aMotif, Lu); }
+    // A line for the program's standard input.
+    void Commande(const QString &aLigne);
+    // Waits for the exit; the exit code, -1 for a crash or a signal, -2 when still running.
+    int AttendreFin();
+    // Sends SIGTERM, then waits for the exit.
+    int Terminer();
+    // Everything read so far, for failure messages.
+    std::string Sortie() const { return Lu.toStdString(); }
+};
+
+// Starts zebserveur on 127.0.0.1 with the users file aFichier and aAutres; returns its TCP
+// port once it listens, empty otherwise (the test then fails).
+QString DemarrerServeur(TProcessus &aServeur, const QString &aFichier,
+                        const QStringList &aAutres = {});
+
+// Starts the relay against the main server aHote:aPort, logging in as aLogin with
+// aMotDePasse, its data under aDossierDonnees. The one place that knows the relay's
+// command line.
+void LancerRelais(TProcessus &aRelais, const QString &aHote, const QString &aPort,
+                  const QString &aLogin, const QString &aMotDePasse, const QString &aDossierDonnees,
+                  const QStringList &aAutres = {});
+// LancerRelais, then waits until the relay serves; returns its listening port, empty
+// otherwise (the test then fails).
+QString DemarrerRelais(TProcessus &aRelais, const QString &aHote, const QString &aPort,
+                       const QString &aLogin, const QString &aMotDePasse,
+                       const QString &aDossierDonnees, const QStringList &aAutres = {});
+
+// Starts zebclient against 127.0.0.1:aPort as aLogin (password in the environment) with
+// aAutres.
+void LancerClient(TProcessus &aClient, const QString &aPort, const QString &aLogin,
+                  const QString &aMotDePasse, const QStringList &aAutres = {});
+
+} // namespace essai
