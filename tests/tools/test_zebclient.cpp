@@ -155,7 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasOptions{"NombreNonNumerique",
                    {"--login", "a", "--nombre", "dix"},
                    "Valeur invalide pour --nombre : dix"},
-        CasOptions{"ValeurManquante", {"--login"}, "Valeur invalide pour --login"}),
+        CasOptions{"ValeurManquante", {"--login"}, "Valeur invalide pour --login"},
+        CasOptions{"MotifVide", {"--login", "a", "--motif="}, "Valeur invalide pour --motif"},
+        // A flag takes no value.
+        CasOptions{"DrapeauAvecValeur",
+                   {"--login", "a", "--attendre=oui"},
+                   "Option inconnue : --attendre=oui"}),
     [](const ::testing::TestParamInfo<CasOptions> &aInfo) { return aInfo.param.Nom; });
 
 TEST(ZebClient, AucunServeurALAdresseSortAvecServeurIntrouvable)
@@ -193,6 +198,7 @@ TEST(ZebClient, LoginPuisEchosAvecLeMotDePasseDeLEnvironnement)
         << s.Stdout.toStdString();
     EXPECT_EQ(s.Stdout.count(QStringLiteral("réponse d'écho reçue (100 octets")), 3);
     EXPECT_TRUE(s.Stdout.contains(QStringLiteral("Terminé : 3 réponses reçues")));
+    EXPECT_TRUE(s.Stdout.contains(QStringLiteral("Client 1 : canal chiffré\n")));
     // The password never shows.
     EXPECT_FALSE(s.Stdout.contains(QStringLiteral("secret")));
 }
@@ -270,4 +276,126 @@ TEST(ZebClient, CommandeEtMessagePoussesParLeServeurSontAffiches)
         << sortie.toStdString();
     client.terminate();
     client.waitForFinished();
+}
+
+namespace
+{
+// zebclient kept running: its output read line by line, with bounded waits.
+class ClientProcessus
+{
+public:
+    ClientProcessus(const QStringList &aArguments, const QString &aMotDePasse)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZEB_MOT_DE_PASSE"), aMotDePasse);
+        FProcessus.setProcessEnvironment(env);
+        FProcessus.setProcessChannelMode(QProcess::MergedChannels);
+        FProcessus.start(Executable("zebclient"), aArguments);
+    }
+    ~ClientProcessus()
+    {
+        if (FProcessus.state() != QProcess::NotRunning) {
+            FProcessus.kill();
+            FProcessus.waitForFinished();
+        }
+    }
+    // The first capture of the first line matching aMotif; empty when the process ended or
+    // the deadline passed first.
+    QString Attendre(const QRegularExpression &aMotif)
+    {
+        for (;;) {
+            while (FProcessus.canReadLine()) {
+                const QString ligne = QString::fromUtf8(FProcessus.readLine()).trimmed();
+                Lu += ligne + QLatin1Char('\n');
+                if (const auto m = aMotif.match(ligne); m.hasMatch())
+                    return m.lastCapturedIndex() >= 1 ? m.captured(1) : ligne;
+            }
+            if (FProcessus.state() == QProcess::NotRunning || !FProcessus.waitForReadyRead(20000))
+                return QString();
+        }
+    }
+    int Fin()
+    {
+        EXPECT_TRUE(FProcessus.state() == QProcess::NotRunning ||
+                    FProcessus.waitForFinished(20000));
+        Lu += QString::fromUtf8(FProcessus.readAll());
+        return FProcessus.exitStatus() == QProcess::NormalExit ? FProcessus.exitCode() : -1;
+    }
+    void Terminer() { FProcessus.terminate(); }
+
+    QString Lu;
+
+private:
+    QProcess FProcessus;
+};
+
+const QRegularExpression AttenteArret(QStringLiteral("^Échos terminés ; connexion gardée "
+                                                     "jusqu'à l'arrêt$"));
+} // namespace
+
+TEST(ZebClient, AttendreJusquAuSignalDArret)
+{
+    ServeurProcessus serveur;
+    ASSERT_NE(serveur.Port, 0);
+    ClientProcessus client({QStringLiteral("--adresse"), serveur.Adresse(),
+                            QStringLiteral("--login"), QStringLiteral("martin"),
+                            QStringLiteral("--attendre")},
+                           QStringLiteral("secret"));
+    ASSERT_FALSE(client.Attendre(AttenteArret).isEmpty()) << client.Lu.toStdString();
+    client.Terminer();
+    EXPECT_EQ(client.Fin(), 0) << client.Lu.toStdString();
+    EXPECT_TRUE(client.Lu.contains(QStringLiteral("Signal d'arrêt reçu")));
+    EXPECT_TRUE(client.Lu.contains(QStringLiteral("Terminé : 1 réponses reçues")));
+}
+
+TEST(ZebClient, DeconnexionParLeServeurAfficheeAvecSonCodeDeSortie)
+{
+    ServeurProcessus serveur;
+    ASSERT_NE(serveur.Port, 0);
+    ClientProcessus client({QStringLiteral("--adresse"), serveur.Adresse(),
+                            QStringLiteral("--login"), QStringLiteral("martin"),
+                            QStringLiteral("--attendre")},
+                           QStringLiteral("secret"));
+    // A direct client's ident is its ident on the server.
+    const QString ident = client.Attendre(
+        QRegularExpression(QStringLiteral("^Client 1 connecté \\(connexion (\\d+)\\)$")));
+    ASSERT_FALSE(ident.isEmpty()) << client.Lu.toStdString();
+    ASSERT_FALSE(client.Attendre(AttenteArret).isEmpty()) << client.Lu.toStdString();
+    serveur.Commande(QStringLiteral("deconnecter ") + ident);
+    EXPECT_EQ(client.Fin(), 6) << client.Lu.toStdString();
+    EXPECT_TRUE(
+        client.Lu.contains(QStringLiteral("Client 1 : déconnecté par le serveur, cause "
+                                          "MDA_DeconnexionParAdministrateur (2), date 0\n")))
+        << client.Lu.toStdString();
+    EXPECT_TRUE(client.Lu.contains(QStringLiteral("Déconnecté par le serveur\n")));
+}
+
+TEST(ZebClient, ModeExclusifDemandeAvantLesEchos)
+{
+    ServeurProcessus serveur;
+    ASSERT_NE(serveur.Port, 0);
+    const Sortie s =
+        LancerClient({QStringLiteral("--adresse"), serveur.Adresse(), QStringLiteral("--login"),
+                      QStringLiteral("martin"), QStringLiteral("--mode-exclusif")},
+                     QStringLiteral("secret"));
+    ASSERT_EQ(s.Code, 0) << s.Stdout.toStdString() << s.Stderr.toStdString();
+    const qsizetype reponse =
+        s.Stdout.indexOf(QStringLiteral("réponse à la demande de mode exclusif : accordé (1)"));
+    ASSERT_GE(reponse, 0) << s.Stdout.toStdString();
+    EXPECT_GT(s.Stdout.indexOf(QStringLiteral("requête d'écho")), reponse);
+}
+
+// Demonstration only: both ends keep the channel clear after the login.
+TEST(ZebClient, CanalClairQuandLesDeuxBoutsLeDemandent)
+{
+    ServeurProcessus serveur({QStringLiteral("--clair")});
+    ASSERT_NE(serveur.Port, 0);
+    const Sortie s = LancerClient(
+        {QStringLiteral("--adresse"), serveur.Adresse(), QStringLiteral("--login"),
+         QStringLiteral("martin"), QStringLiteral("--clair"), QStringLiteral("--nombre"),
+         QStringLiteral("3"), QStringLiteral("--motif"), QStringLiteral("xyz")},
+        QStringLiteral("secret"));
+    ASSERT_EQ(s.Code, 0) << s.Stdout.toStdString() << s.Stderr.toStdString();
+    EXPECT_TRUE(s.Stdout.contains(QStringLiteral("Client 1 : canal en clair\n")));
+    EXPECT_EQ(s.Stdout.count(QStringLiteral("réponse d'écho reçue (1024 octets")), 3);
 }

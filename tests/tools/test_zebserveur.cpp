@@ -12,9 +12,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -82,19 +84,52 @@ TEST(FichierUtilisateurs, LignesInvalidesNommees)
     EXPECT_EQ(c.Utilisateurs[0].NomUtilisateur, QStringLiteral("a"));
 }
 
+TEST(VersionDemo, QuatreNombresSepares)
+{
+    std::array<quint32, 4> v{};
+    ASSERT_TRUE(LireVersionDemo(QStringLiteral("19.0.1.11"), v));
+    EXPECT_EQ(v, (std::array<quint32, 4>{19, 0, 1, 11}));
+    for (const char *refus : {"", "20.0.1", "20.0.1.11.2", "20.a.1.11", "20..1.11", "-1.0.0.0"}) {
+        SCOPED_TRACE(refus);
+        EXPECT_FALSE(LireVersionDemo(QString::fromLatin1(refus), v));
+        EXPECT_EQ(v, (std::array<quint32, 4>{19, 0, 1, 11})); // left as it was
+    }
+}
+
+// A client session that keeps the exclusive-mode answers it receives.
+class TOvClientEssai : public TOvClient
+{
+public:
+    std::vector<int> ReponsesModeExclusif;
+    bool TraiterRepondreDemModeExclusif(const TypeSockAddrIn &, const TypeInfosEchange &, quint32,
+                                        const quint8 *aParametre, quint32 aTaille) override
+    {
+        ReponsesModeExclusif.push_back(aTaille == 1 ? aParametre[0] : -1);
+        return true;
+    }
+};
+
 // One client session and what reached it.
 struct TClientDemo {
-    std::unique_ptr<TOvClient> Client = std::make_unique<TOvClient>();
+    std::unique_ptr<TOvClientEssai> Client = std::make_unique<TOvClientEssai>();
     bool HostRecu = false;
+    TypeEnvoiHostServeur Host;
+    std::optional<std::pair<TypeModeDeconnexionApplicatif, double>> Deconnexion;
     std::optional<TypeResultatReponseLogin> Resultat;
     quint32 IdentUtilisateur = 0;
     QStringList OrdresRecus;
 
     TClientDemo()
     {
-        Client->SurReceptionHostServeur = [this](QObject *, qint32, const TypeEnvoiHostServeur &) {
+        Client->SurReceptionHostServeur = [this](QObject *, qint32,
+                                                 const TypeEnvoiHostServeur &aHost) {
             HostRecu = true;
+            Host = aHost;
             return true;
+        };
+        Client->DeconnexionApplicatif = [this](QObject *, qint32,
+                                               TypeModeDeconnexionApplicatif aCause, double aDate) {
+            Deconnexion = std::make_pair(aCause, aDate);
         };
         Client->SurReponseLogin = [this](qint32, quint8, quint32 aUtilisateur, quint32,
                                          TypeStatutConnection, TypeResultatReponseLogin aResultat) {
@@ -263,6 +298,74 @@ TEST_F(ZebServeur, ChangementDuFichierDiffuseLesModifications)
     Serveur.RechargerUtilisateurs();
     EXPECT_TRUE(Serveur.Base().LireUtilisateur(4, u));
     EXPECT_TRUE(Journal.last().contains(QStringLiteral("ligne 1")));
+}
+
+// The host record carries the relay's own version by default.
+TEST_F(ZebServeur, HostAnnonceLaVersionDuRelais)
+{
+    TClientDemo &c = Connecter();
+    const TypeNetVersion &v = c.Host.VersionBase;
+    EXPECT_EQ((std::array<quint32, 4>{v.NoVersion, v.NoSousVersion, v.NoRelease, v.NoSousRelease}),
+              (std::array<quint32, 4>{20, 0, 1, 11}));
+}
+
+TEST_F(ZebServeur, ClientsListesPuisDeconnecteParLAdministrateur)
+{
+    TClientDemo &logue = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
+    ASSERT_EQ(logue.Resultat, LoginOk);
+    TClientDemo &autre = Connecter();
+    Journal.clear();
+    ASSERT_TRUE(Serveur.ExecuterCommande(QStringLiteral("clients")));
+    EXPECT_TRUE(Journal.contains(QStringLiteral("Client %1 : 127.0.0.1, client, directe, loguée "
+                                                "(utilisateur 2)")
+                                     .arg(logue.Ident())))
+        << Journal.join('\n').toStdString();
+    EXPECT_TRUE(Journal.contains(
+        QStringLiteral("Client %1 : 127.0.0.1, client, directe, non loguée").arg(autre.Ident())))
+        << Journal.join('\n').toStdString();
+    EXPECT_EQ(Journal.last(), QStringLiteral("Clients : 2 connexions"));
+
+    // The client learns why, with a zero date; its record goes, the other stays.
+    ASSERT_TRUE(Serveur.ExecuterCommande(QStringLiteral("deconnecter %1").arg(logue.Ident())));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return logue.Deconnexion.has_value(); }));
+    EXPECT_EQ(logue.Deconnexion->first, MDA_DeconnexionParAdministrateur);
+    EXPECT_EQ(logue.Deconnexion->second, 0.0);
+    TypeClientIP client;
+    EXPECT_TRUE(zebtest::AttendreQue(
+        [&] { return !Serveur.Serveur().LireClientConnecte(logue.Ident(), client); }));
+    EXPECT_TRUE(Serveur.Serveur().LireClientConnecte(autre.Ident(), client));
+    EXPECT_FALSE(autre.Deconnexion.has_value());
+
+    ASSERT_TRUE(Serveur.ExecuterCommande(QStringLiteral("deconnecter 999")));
+    EXPECT_EQ(Journal.last(), QStringLiteral("Connexion 999 inconnue"));
+    EXPECT_FALSE(Serveur.ExecuterCommande(QStringLiteral("deconnecter tout")));
+}
+
+// Exclusive mode is logged with the asking ident and granted to logged-in connections only.
+TEST_F(ZebServeur, ModeExclusifJournaliseEtRepondu)
+{
+    TClientDemo &logue = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
+    ASSERT_EQ(logue.Resultat, LoginOk);
+    TClientDemo &autre = Connecter();
+    for (TClientDemo *c : {&logue, &autre})
+        c->Client->CommunicationTcpClient()->EnvoyerDemandeModeExclusif({c->Ident(), GE_Unique}, 1);
+    ASSERT_TRUE(zebtest::AttendreQue([&] {
+        return logue.Client->ReponsesModeExclusif.size() == 1 &&
+               autre.Client->ReponsesModeExclusif.size() == 1;
+    }));
+    EXPECT_EQ(logue.Client->ReponsesModeExclusif[0], 1);
+    EXPECT_EQ(autre.Client->ReponsesModeExclusif[0], 0);
+    EXPECT_TRUE(Journal.contains(
+        QStringLiteral("Demande de mode exclusif de la connexion %1").arg(logue.Ident())));
+    EXPECT_TRUE(Journal.contains(
+        QStringLiteral("Demande de mode exclusif de la connexion %1").arg(autre.Ident())));
+
+    logue.Client->CommunicationTcpClient()->EnvoyerQuitterModeExclusif({logue.Ident(), GE_Unique},
+                                                                       0, 0, false);
+    EXPECT_TRUE(zebtest::AttendreQue([&] {
+        return Journal.contains(
+            QStringLiteral("Fin de mode exclusif demandée par la connexion %1").arg(logue.Ident()));
+    }));
 }
 
 } // namespace
