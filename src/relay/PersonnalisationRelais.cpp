@@ -225,8 +225,12 @@ void TPersonnalisationRelais::EtapeHostRecu()
         try {
             client->RecupererBaseUtilisateurs();
         } catch (const Exception &) {
-            FEtat = EtatArrete;
-            return;
+            // A main server may refuse the users base to a connection not yet logged in: the
+            // client fetches it again once logged in. Only a lost connection stops here.
+            if (!client->TcpActif()) {
+                FEtat = EtatArrete;
+                return;
+            }
         }
         if (const auto base = GestionNetBaseUtilisateurs())
             base->DefinirProfilServeurCourant(client->IdentProfilServeur());
