@@ -265,6 +265,18 @@ TEST_F(SequenceRelais, Etape0MontreLaFenetreClientEtCherche)
     EXPECT_FALSE(Module->Client()->TcpActif());
 }
 
+TEST_F(SequenceRelais, Etape0EnModeAttenteEcouteEnTcp)
+{
+    // A client that waits to be contacted by the main server listens instead of searching.
+    TCommunicationTcp *tcp = Module->Client()->CommunicationTcp();
+    tcp->ModeConnexion = 1;
+    tcp->DefinirPortLocal(QStringLiteral("0"));
+    EXPECT_FALSE(Avancer());
+    EXPECT_EQ(Sequence->Etat(), EtatRechercheServeur);
+    EXPECT_TRUE(Module->Client()->TcpActif());
+    EXPECT_FALSE(Module->Client()->UdpActif());
+}
+
 TEST_F(SequenceRelais, Etape1InteractiveAttendLeChoixDuServeur)
 {
     Sequence->SetEtat(EtatRechercheServeur);
