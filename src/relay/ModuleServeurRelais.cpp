@@ -30,8 +30,15 @@ TModuleServeurRelais::TModuleServeurRelais(
 TModuleServeurRelais::~TModuleServeurRelais()
 {
     DataModuleDestroy();
-    // The component goes while the module's handlers can still run.
+    // Whatever the component still reports while it closes its connections finds FServeur
+    // null and publishes nothing.
     FServeur.reset();
+}
+
+void TModuleServeurRelais::Notifier(TypeEvenementServeur aEvenement, void *aArgument)
+{
+    if (FServeur)
+        FServeur->PublisherServeur()->Notifier(aEvenement, aArgument);
 }
 
 void TModuleServeurRelais::DataModuleCreate()
@@ -146,41 +153,41 @@ void TModuleServeurRelais::SurInfosServeurDonneeChange(IInfosServeurDonnee *aInf
 bool TModuleServeurRelais::ServeurDesactivationQuery(QObject *)
 {
     bool autorise = true;
-    FServeur->PublisherServeur()->Notifier(ES_QueryDesactivation, &autorise);
+    Notifier(ES_QueryDesactivation, &autorise);
     return autorise;
 }
 
 void TModuleServeurRelais::ServeurSurChangementActivationTcp(QObject *)
 {
-    bool actif = FServeur->Actif();
-    FServeur->PublisherServeur()->Notifier(ES_OnChangementActivationTcp, &actif);
+    bool actif = FServeur && FServeur->Actif();
+    Notifier(ES_OnChangementActivationTcp, &actif);
 }
 
 void TModuleServeurRelais::ServeurSurChangementClientsPresents(QObject *)
 {
-    FServeur->PublisherServeur()->Notifier(ES_OnChangementClientsPresents);
+    Notifier(ES_OnChangementClientsPresents);
 }
 
 void TModuleServeurRelais::ServeurSurChangementClientsConnectes(quint32,
                                                                 TypeGenreChangementClientsConnectes,
                                                                 quint32)
 {
-    FServeur->PublisherServeur()->Notifier(ES_OnChangementClientsConnectes);
+    Notifier(ES_OnChangementClientsConnectes);
 }
 
 void TModuleServeurRelais::FServeurSurChangementModeExclusif()
 {
-    FServeur->PublisherServeur()->Notifier(ES_OnChangementModeExclusif);
+    Notifier(ES_OnChangementModeExclusif);
 }
 
 void TModuleServeurRelais::FServeurSurChangementVerrouModeExclusif()
 {
-    FServeur->PublisherServeur()->Notifier(ES_OnChangementModeExclusif);
+    Notifier(ES_OnChangementModeExclusif);
 }
 
 void TModuleServeurRelais::FServeurSurChangementClientsAContacter()
 {
-    FServeur->PublisherServeur()->Notifier(ES_OnChangementClientsAContacter);
+    Notifier(ES_OnChangementClientsAContacter);
 }
 
 void TModuleServeurRelais::ServeurRemplirHost(QObject *, qint32, TypeEnvoiHostServeur &aHostServeur)

@@ -6,6 +6,7 @@
 #include "platform/I_PersistanceParametresApplicatif.h"
 #include "platform/SocketTcp.h"
 #include "relay/I_InfosServeurDonnee.h"
+#include "session/PublisherServeur.h"
 #include "transport/Type_ClientIP.h"
 
 #include <QObject>
@@ -66,6 +67,7 @@ private:
                                     platform::TypeErreurSocket aErreurEvenement, int &aCodeErreur);
 
     void CreerParametresSecurite();
+    void Notifier(TypeEvenementServeur aEvenement, void *aArgument = nullptr);
 
     std::shared_ptr<IPersistanceParametresApplicatif> FPersistance;
     std::unique_ptr<TOvServeurRelais> FServeur;

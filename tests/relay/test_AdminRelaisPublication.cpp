@@ -49,6 +49,17 @@ struct TClientExterieur {
     ~TClientExterieur() { Client->Desactiver(MDA_Aucun, {}, true); }
 };
 
+class TInfosBase : public IInfosServeurDonnee
+{
+public:
+    QString Nom;
+    QString NomBase() const override { return Nom; }
+    void SetNomBase(const QString &a) override { Nom = a; }
+    QString IdentifiantBase() const override { return QString(); }
+    void SetIdentifiantBase(const QString &) override {}
+    void SetGestionnaireEvenements(TMulticastEventsManager *) override {}
+};
+
 class AdminRelaisPublicationTest : public ::testing::Test
 {
 protected:
@@ -114,6 +125,9 @@ TEST_F(AdminRelaisPublicationTest, PublierOuvreLeRelaisAuxClientsExterieurs)
                                               activations.push_back(
                                                   *static_cast<bool *>(aArgument));
                                           });
+    TInfosBase base;
+    base.Nom = QStringLiteral("Emploi du temps.zeb");
+    Module->SurInfosServeurDonneeChange(&base, ISD_NomBaseChange);
     Admin->Publier();
     EXPECT_FALSE(Admin->ArretDemande());
     ASSERT_TRUE(Serveur().TcpActif());
@@ -126,6 +140,7 @@ TEST_F(AdminRelaisPublicationTest, PublierOuvreLeRelaisAuxClientsExterieurs)
     TClientExterieur &c = Connecter();
     EXPECT_NE(c.Client->IdentConnexion(), 0);
     EXPECT_EQ(c.Hosts.back().PortTCP, PortEcoute());
+    EXPECT_EQ(c.Hosts.back().NomFichier.Texte(), QStringLiteral("Emploi du temps.zeb"));
     TypeClientIP record;
     EXPECT_TRUE(Serveur().LireClientConnecte(c.Client->IdentConnexion(), record));
     Serveur().PublisherServeur()->Desabonner(this);
@@ -166,6 +181,21 @@ TEST_F(AdminRelaisPublicationTest, UnAbonneQuiRefuseLaDesactivationGardeLeRelais
     Serveur().PublisherServeur()->Desabonner(this);
     Admin->Depublier();
     EXPECT_FALSE(Serveur().Actif());
+}
+
+// The module may go while its server is open: the component closes as it goes and the
+// module's handlers, already detached, publish nothing.
+TEST_F(AdminRelaisPublicationTest, DetruireLeModuleDuRelaisPublie)
+{
+    Admin->Publier();
+    TClientExterieur &c = Connecter();
+    int publications = 0;
+    Serveur().PublisherServeur()->Abonner(this, QStringLiteral("ES_OnChangementActivationTcp"),
+                                          [&](const QString &, void *) { ++publications; });
+    Admin.reset();
+    Module.reset();
+    EXPECT_EQ(publications, 0);
+    EXPECT_TRUE(zebtest::AttendreQue([&] { return !c.Client->TcpActif(); }));
 }
 
 TEST_F(AdminRelaisPublicationTest, PublierSurUnPortOccupeEstRefuse)
