@@ -10,6 +10,7 @@
 #include "settings/ConfigurationClient.h"
 #include "settings/I_InformationsConnexion.h"
 #include "shell/ApplicationOrvane.h"
+#include "shell/CmdLine.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "shell/I_InformationApplication.h"
@@ -18,8 +19,6 @@
 #include "transport/CommunicationTcp.h"
 #include "users/ChiffrementLogin.h"
 #include "users/I_GestionNetBaseUtilisateurs.h"
-
-#include <QCoreApplication>
 
 namespace
 {
@@ -53,15 +52,12 @@ void Activer(const std::shared_ptr<IFenetreRelais> &aFenetre, bool aActive)
         aFenetre->Activer(aActive);
 }
 
+// The process's parameters up to "--", as the command line reader counts them.
 QStringList ParametresDuProcessus()
 {
     QStringList parametres;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--"))
-            break;
-        parametres << arguments[i];
-    }
+    for (int i = 1; i <= TCmdLine::ParamCount(); ++i)
+        parametres << TCmdLine::ParamStr(i);
     return parametres;
 }
 

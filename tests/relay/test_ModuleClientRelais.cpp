@@ -2,6 +2,7 @@
 // connection problems, login answers, connection progress, host record, suspension end and
 // the administrator's disconnection before restart.
 #include "../common/TestHelpers.h"
+#include "EssaiRelaisClient.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/I_AdministrationGestionPublication.h"
@@ -30,30 +31,10 @@
 namespace
 {
 
+using essairelais::TBoiteAffichee;
+using essairelais::TBoitesEssai;
+using essairelais::TPublicationEssai;
 using platform::TypeErreurSocket;
-
-struct TBoiteAffichee {
-    platform::TypeBoiteMessage Type;
-    QString Titre;
-    QString Texte;
-    int Delai = -1; // -1: an ordinary modal box
-};
-
-struct TBoitesEssai : platform::IBoiteMessage {
-    std::vector<TBoiteAffichee> Boites;
-    platform::BoutonMessage Afficher(platform::TypeBoiteMessage aType, const QString &aTitre,
-                                     const QString &aTexte, const QList<platform::BoutonMessage> &,
-                                     platform::BoutonMessage aDefaut) override
-    {
-        Boites.push_back({aType, aTitre, aTexte});
-        return aDefaut;
-    }
-    void AfficherFermetureAuto(platform::TypeBoiteMessage aType, const QString &aTitre,
-                               const QString &aTexte, int aDelai) override
-    {
-        Boites.push_back({aType, aTitre, aTexte, aDelai});
-    }
-};
 
 // The connection sequence as the module reaches it: only what the module tells it.
 struct TSequenceEssai : IPersonnalisationRelais {
@@ -83,25 +64,6 @@ struct TSequenceEssai : IPersonnalisationRelais {
     quint8 Etat() const override { return Etats.empty() ? 0 : Etats.back(); }
 };
 
-struct TPublicationEssai : IAdministrationGestionPublication {
-    bool Arret = false;
-    void Depublier() override { Arret = true; }
-    void Publier() override { Arret = false; }
-    bool ArretDemande() const override { return Arret; }
-    void EnregistrerParametres() override {}
-    void InitialiserPorts() override {}
-    qint32 Zero() const override { return 0; }
-    void DeconnecterClient(qint32) override {}
-    bool ActiverUdp() const override { return false; }
-    void DefinirActiverUdp(bool) override {}
-    QString PortUdpServeur() const override { return {}; }
-    void DefinirPortUdpServeur(const QString &) override {}
-    QString PortTcpServeur() const override { return {}; }
-    void DefinirPortTcpServeur(const QString &) override {}
-    bool ChargerDerniereBase() const override { return false; }
-    void DefinirChargerDerniereBase(bool) override {}
-};
-
 struct TProgressionEssai : IProgression {
     int Demarrages = 0;
     int Arrets = 0;
@@ -109,19 +71,18 @@ struct TProgressionEssai : IProgression {
     void Arreter() override { ++Arrets; }
 };
 
-// A server component published as IServeur that notes how it was deactivated.
+// A relay server component published as IServeur; counts the deactivation requests asked.
 class TServeurRelaisEssai : public TOvServeurRelais
 {
 public:
-    std::optional<TypeModeDeconnexionApplicatif> CauseDesactivation;
+    int Requetes = 0;
     TServeurRelaisEssai()
     {
         SurRequeteDesactivationTcp = [this](QObject *) {
-            Requetes++;
+            ++Requetes;
             return true;
         };
     }
-    int Requetes = 0;
 };
 
 class ModuleClientRelais : public ::testing::Test

@@ -2,6 +2,7 @@
 // password dialog's answers, the reconnection timing, and the whole sequence against a main
 // server on loopback (service and interactive), with a stand-in publication administrator.
 #include "../common/TestHelpers.h"
+#include "EssaiRelaisClient.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/FenetresSansEcran.h"
@@ -35,73 +36,12 @@ void RecenserClassesSerialisation();
 namespace
 {
 
-struct TBoitesEssai : platform::IBoiteMessage {
-    struct TBoite {
-        QString Titre;
-        QString Texte;
-    };
-    std::vector<TBoite> Boites;
-    platform::BoutonMessage Afficher(platform::TypeBoiteMessage, const QString &aTitre,
-                                     const QString &aTexte, const QList<platform::BoutonMessage> &,
-                                     platform::BoutonMessage aDefaut) override
-    {
-        Boites.push_back({aTitre, aTexte});
-        return aDefaut;
-    }
-    void AfficherFermetureAuto(platform::TypeBoiteMessage, const QString &aTitre,
-                               const QString &aTexte, int) override
-    {
-        Boites.push_back({aTitre, aTexte});
-    }
-    bool Contient(const QString &aTexte) const
-    {
-        for (const TBoite &b : Boites)
-            if (b.Texte == aTexte)
-                return true;
-        return false;
-    }
-};
-
-struct TPublicationEssai : IAdministrationGestionPublication {
-    int Publications = 0;
-    bool Arret = false;
-    bool Echec = false;
-    void Depublier() override { Arret = true; }
-    void Publier() override
-    {
-        ++Publications;
-        Arret = false;
-        if (Echec)
-            throw EExceptionGestionPublication(QStringLiteral(
-                "Impossible d'activer le relais. Vérifiez vos paramètres de connexion."));
-    }
-    bool ArretDemande() const override { return Arret; }
-    void EnregistrerParametres() override {}
-    void InitialiserPorts() override {}
-    qint32 Zero() const override { return 0; }
-    void DeconnecterClient(qint32) override {}
-    bool ActiverUdp() const override { return false; }
-    void DefinirActiverUdp(bool) override {}
-    QString PortUdpServeur() const override { return {}; }
-    void DefinirPortUdpServeur(const QString &) override {}
-    QString PortTcpServeur() const override { return {}; }
-    void DefinirPortTcpServeur(const QString &) override {}
-    bool ChargerDerniereBase() const override { return false; }
-    void DefinirChargerDerniereBase(bool) override {}
-};
-
-struct TInformationApplicationEssai : IInformationApplication {
-    TypeVersion FVersion{{20, 0, 1, 11}, QStringLiteral("ZEB")};
-    QString CodeProduit() const override { return QStringLiteral("ZEB"); }
-    QString NomApplication() const override { return QStringLiteral("Relais ZEB"); }
-    QString NomCourt() const override { return QStringLiteral("RELAIS"); }
-    TypeVersion Version() const override { return FVersion; }
-    QString VersionFormatee(const QString &, int) const override { return FVersion.Texte(); }
-};
+using essairelais::TBoitesEssai;
+using essairelais::TInformationApplicationEssai;
+using essairelais::TPublicationEssai;
 
 // A window that notes what the sequence did with it.
-struct TFenetreEssai : TFenetreSansEcran {
-};
+using TFenetreEssai = TFenetreSansEcran;
 
 class SequenceRelais : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 // The edition's check of the main server's version: accepted when equal; a lower relay
 // starts the automatic update or says why it cannot; a higher relay is refused; the box
 // and its two-line text; no second update while one is being started.
+#include "EssaiRelaisClient.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/FenetresSansEcran.h"
 #include "relay/I_MiseAJourAutomatique.h"
@@ -17,42 +18,8 @@
 namespace
 {
 
-struct TBoite {
-    platform::TypeBoiteMessage Type;
-    QString Titre;
-    QString Texte;
-    int Delai;
-};
-
-struct TBoitesEssai : platform::IBoiteMessage {
-    std::vector<TBoite> Boites;
-    platform::BoutonMessage Afficher(platform::TypeBoiteMessage aType, const QString &aTitre,
-                                     const QString &aTexte, const QList<platform::BoutonMessage> &,
-                                     platform::BoutonMessage aDefaut) override
-    {
-        Boites.push_back({aType, aTitre, aTexte, -1});
-        return aDefaut;
-    }
-    void AfficherFermetureAuto(platform::TypeBoiteMessage aType, const QString &aTitre,
-                               const QString &aTexte, int aDelai) override
-    {
-        Boites.push_back({aType, aTitre, aTexte, aDelai});
-    }
-};
-
-// The application-information service: the relay is 20.0.1.11, shown with four numbers as
-// "ZEB 2011 - 0.1.11" (20 + 1991, then the second to the fourth number).
-struct TInformationApplicationEssai : IInformationApplication {
-    QString CodeProduit() const override { return QStringLiteral("ZEB"); }
-    QString NomApplication() const override { return QStringLiteral("Relais ZEB"); }
-    QString NomCourt() const override { return QStringLiteral("RELAIS"); }
-    TypeVersion Version() const override { return {{20, 0, 1, 11}, QStringLiteral("ZEB")}; }
-    QString VersionFormatee(const QString &aPrefixe, int aNombre) const override
-    {
-        return aPrefixe.isEmpty() && aNombre == 4 ? QStringLiteral("ZEB 2011 - 0.1.11")
-                                                  : QStringLiteral("?");
-    }
-};
+using essairelais::TBoitesEssai;
+using essairelais::TInformationApplicationEssai;
 
 struct TMiseAJourEssai : IMiseAJourAutomatique {
     bool Demarre = true;
