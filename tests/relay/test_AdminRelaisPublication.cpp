@@ -198,33 +198,31 @@ TEST_F(AdminRelaisPublicationTest, DetruireLeModuleDuRelaisPublie)
     EXPECT_TRUE(zebtest::AttendreQue([&] { return !c.Client->TcpActif(); }));
 }
 
-TEST_F(AdminRelaisPublicationTest, PublierSurUnPortOccupeEstRefuse)
+// A port in use and a server with nothing to open end in the same refusal; the
+// administrator's stop is cleared either way.
+TEST_F(AdminRelaisPublicationTest, PublierQuiLaisseLeRelaisFermeEstRefuse)
 {
     QTcpServer occupant;
     ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
-    Admin->DefinirPortTcpServeur(QString::number(occupant.serverPort()));
-    Admin->Depublier();
-    ASSERT_TRUE(Admin->ArretDemande());
-    try {
-        Admin->Publier();
-        ADD_FAILURE() << "no exception";
-    } catch (const EExceptionGestionPublication &e) {
-        EXPECT_EQ(e.Message(), ActivationImpossible);
+    const std::vector<std::pair<const char *, std::function<void()>>> cas = {
+        {"port occupé",
+         [&] { Admin->DefinirPortTcpServeur(QString::number(occupant.serverPort())); }},
+        {"rien à ouvrir", [&] { Serveur().DefinirActiverTcp(false); }},
+    };
+    for (const auto &[nom, preparer] : cas) {
+        SCOPED_TRACE(nom);
+        preparer();
+        Admin->Depublier();
+        ASSERT_TRUE(Admin->ArretDemande());
+        try {
+            Admin->Publier();
+            ADD_FAILURE() << "no exception";
+        } catch (const EExceptionGestionPublication &e) {
+            EXPECT_EQ(e.Message(), ActivationImpossible);
+        }
+        EXPECT_FALSE(Serveur().Actif());
+        EXPECT_FALSE(Admin->ArretDemande());
     }
-    EXPECT_FALSE(Serveur().Actif());
-    EXPECT_FALSE(Admin->ArretDemande());
-}
-
-TEST_F(AdminRelaisPublicationTest, PublierSansRienAOuvrirEstRefuse)
-{
-    Serveur().DefinirActiverTcp(false);
-    try {
-        Admin->Publier();
-        ADD_FAILURE() << "no exception";
-    } catch (const EExceptionGestionPublication &e) {
-        EXPECT_EQ(e.Message(), ActivationImpossible);
-    }
-    EXPECT_FALSE(Serveur().Actif());
 }
 
 TEST_F(AdminRelaisPublicationTest, DeconnecterUnClientParSonIdent)
