@@ -3,6 +3,7 @@
 // the administrator's disconnection before restart.
 #include "../common/TestHelpers.h"
 #include "EssaiRelaisClient.h"
+#include "RelaisEssai.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/I_AdministrationGestionPublication.h"
@@ -625,6 +626,56 @@ TEST_F(ModuleClientRelais, RemplirHostDepuisLaTableDuPartenaire)
     serveur.Desactiver(MDA_Aucun, {}, true);
     Module->Client()->SetPartenaire(nullptr);
     serveur.SetPartenaire(nullptr);
+}
+
+// The main server disconnects an outside client relayed through the module's component:
+// the cause only goes on to that client, the relay's own pending message stays as it was.
+TEST_F(ModuleClientRelais, DeconnexionDUnClientRelayeDeBoutEnBout)
+{
+    TServeurPrincipalEssai principal;
+    principal.DefinirActiverUdp(false);
+    principal.DefinirPortLocalTcp(QStringLiteral("0"));
+    principal.RemplirHost = [](QObject *, qint32, TypeEnvoiHostServeur &aHost) {
+        aHost.NomFichier.DefinirTexte(QStringLiteral("principal"));
+    };
+    principal.Demarrer();
+    ASSERT_TRUE(principal.TcpActif());
+    TOvServeurRelais serveur;
+    TOvClientRelais *client = Module->Client();
+    serveur.SetPartenaire(client);
+    client->SetPartenaire(&serveur);
+    client->ConnecterServeur(QStringLiteral("127.0.0.1"),
+                             QString::number(principal.CommunicationTcpServeur()->PortEcoute()));
+    ASSERT_TRUE(zebtest::AttendreQue(
+        [&] { return !Sequence->Etats.empty() && Sequence->Etats.back() == EtatHostRecu; }));
+    serveur.DefinirActiverUdp(false);
+    serveur.DefinirPortLocalTcp(QStringLiteral("0"));
+    serveur.Demarrer();
+    ASSERT_TRUE(serveur.TcpActif());
+
+    TClientExterieur exterieur;
+    exterieur.Client->ConnecterServeur(
+        QStringLiteral("127.0.0.1"),
+        QString::number(serveur.CommunicationTcpServeur()->PortEcoute()));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return !exterieur.HostsServeur.empty(); }));
+    TypeClientIP record;
+    ASSERT_TRUE(serveur.LireClientConnecte(exterieur.Ident(), record));
+    ASSERT_NE(record.IdentConnexionServeur, 0);
+
+    principal.EnvoyerDeconnexionApplicative({record.IdentConnexionServeur, GE_Unique},
+                                            MDA_AdresseIpInterdite);
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return !exterieur.Deconnexions.empty(); }));
+    EXPECT_EQ(exterieur.Deconnexions.front().Cause, MDA_AdresseIpInterdite);
+    EXPECT_TRUE(Module->MessageEnAttente().isEmpty());
+    EXPECT_TRUE(Module->TitreMessage().isEmpty());
+    EXPECT_TRUE(client->TcpActif());
+
+    exterieur.Client->Desactiver(MDA_Aucun, {}, true);
+    serveur.Desactiver(MDA_Aucun, {}, true);
+    client->Desactiver(MDA_Aucun, {}, true);
+    principal.Arreter(MDA_Aucun);
+    serveur.SetPartenaire(nullptr);
+    client->SetPartenaire(nullptr);
 }
 
 } // namespace
