@@ -26,6 +26,8 @@
 #include "users/ChiffrementLogin.h"
 #include "users/GestionBaseUtilisateurs.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -617,6 +619,11 @@ TEST_F(SequenceRelais, ApresDepublierEtRedemarrageAnnonceResteDepublie)
 
 TEST_F(SequenceRelais, ConfigurationClientEnregistreePuisRelue)
 {
+    // The file goes to a folder of the test, whoever runs it.
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QByteArray ancien = qgetenv("ZEB_DOSSIER_PARAMETRES");
+    qputenv("ZEB_DOSSIER_PARAMETRES", dossier.path().toLocal8Bit());
     TOvClientRelais *client = Module->Client();
     client->DefinirPortUdpServeur(QStringLiteral("55201"));
     client->CommunicationTcp()->DefinirPortLocal(QStringLiteral("49777"));
@@ -626,6 +633,11 @@ TEST_F(SequenceRelais, ConfigurationClientEnregistreePuisRelue)
     Sequence->ChargerConfigurationClient(*Module);
     EXPECT_EQ(client->PortUdpServeur(), QStringLiteral("55201"));
     EXPECT_EQ(client->CommunicationTcp()->PortLocal(), QStringLiteral("49777"));
+    EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("Client.cfg"))));
+    if (ancien.isEmpty())
+        qunsetenv("ZEB_DOSSIER_PARAMETRES");
+    else
+        qputenv("ZEB_DOSSIER_PARAMETRES", ancien);
 }
 
 // ---- The headless password dialog ----
