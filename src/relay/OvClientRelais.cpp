@@ -174,9 +174,11 @@ bool TOvClientRelais::ReceptionHostServeur(QObject *aSender, qint32 aIdentConnex
 void TOvClientRelais::RemplirHostClient(QObject *aSender, qint32 aIdentConnexion,
                                         TypeEnvoiHostClient &aHostClient)
 {
+    TOvClient::RemplirHostClient(aSender, aIdentConnexion, aHostClient);
+    // An outside client's sub-connection announces that client's kind and machine, which
+    // the relay's own values written just above must not hide from the main server.
     if (aSender == CommunicationTcp() && aIdentConnexion != IdentConnexion() && RemplirHost)
         RemplirHost(aSender, aIdentConnexion, aHostClient);
-    TOvClient::RemplirHostClient(aSender, aIdentConnexion, aHostClient);
 }
 
 // ---- Serialised orders ----

@@ -57,3 +57,24 @@ TEST(ClientRelaisAttente, DebutAttenteMarqueLeTransportOccupe)
     client.DebutAttenteReponse();
     EXPECT_TRUE(tcp.AttenteEnCours());
 }
+
+// A sub-connection's host record carries the outside client's kind and machine; the relay's
+// own connection carries the relay's.
+TEST(ClientRelaisHost, SousConnexionAnnonceLeClientExterieur)
+{
+    TOvClientRelais client;
+    client.SetGenreApplication(GP_Relais);
+    client.RemplirHost = [](QObject *, qint32, TypeEnvoiHostClient &aHost) {
+        aHost.Genre = GP_Client;
+        aHost.Host.DefinirTexte(QStringLiteral("poste-exterieur"));
+    };
+    TypeEnvoiHostClient sousConnexion;
+    client.RemplirHostClient(client.CommunicationTcp(), client.IdentConnexion() + 5, sousConnexion);
+    EXPECT_EQ(sousConnexion.Genre, GP_Client);
+    EXPECT_EQ(sousConnexion.Host.Texte(), QStringLiteral("poste-exterieur"));
+
+    TypeEnvoiHostClient propre;
+    client.RemplirHostClient(client.CommunicationTcp(), client.IdentConnexion(), propre);
+    EXPECT_EQ(propre.Genre, GP_Relais);
+    EXPECT_NE(propre.Host.Texte(), QStringLiteral("poste-exterieur"));
+}
