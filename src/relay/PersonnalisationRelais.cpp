@@ -129,14 +129,21 @@ void TPersonnalisationRelais::Avancer(QObject *, bool &aDone)
         EtapeArrete();
         break;
     case EtatRechercheServeur:
-        if (!EstService())
+        if (!EstService() || !FEspacementConnexions.Permise())
             return;
+        FEspacementConnexions.Noter();
         EtapeRechercheServeur();
         break;
     case EtatServeurChoisi:
         EtapeServeurChoisi();
         break;
     case EtatHostRecu:
+        // As a service a refused login comes back here: the next attempt waits.
+        if (EstService()) {
+            if (!FEspacementLogins.Permise())
+                return;
+            FEspacementLogins.Noter();
+        }
         EtapeHostRecu();
         break;
     case EtatIdentifiantsPrets:
@@ -278,6 +285,8 @@ void TPersonnalisationRelais::EtapeIdentifiantsPrets()
 
 void TPersonnalisationRelais::EtapeLogue()
 {
+    FEspacementConnexions.Reinitialiser();
+    FEspacementLogins.Reinitialiser();
     Activer(FFenetrePrincipale, true);
     Afficher(FFenetrePrincipale);
     Masquer(FFenetreClient);

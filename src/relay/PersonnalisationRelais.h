@@ -4,6 +4,7 @@
 // It searches or is given the main server, connects, fetches the users base, gets the
 // credentials, logs in, then publishes the relay server. TPersonnalisationRelaisZeb adds
 // the edition's version check of the main server. Main thread only.
+#include "relay/EspacementTentatives.h"
 #include "relay/I_PersonnalisationRelais.h"
 
 #include <QStringList>
@@ -77,6 +78,9 @@ private:
     std::shared_ptr<IFenetreRelais> FFenetreClient;
     std::shared_ptr<IGestionClient> FGestionClient;
     std::shared_ptr<IFenetreRelais> FDialogue;
+    // Unattended (as a service), connections and logins are retried with growing waits.
+    TEspacementTentatives FEspacementConnexions;
+    TEspacementTentatives FEspacementLogins;
 };
 
 class TPersonnalisationRelaisZeb : public TPersonnalisationRelais

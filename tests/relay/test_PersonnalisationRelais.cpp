@@ -586,6 +586,45 @@ TEST_F(SequenceRelais, PerteDuServeurPrincipalRameneA0PuisEnService)
     EXPECT_EQ(Publication->Publications, 2);
 }
 
+// Unattended, a main server that cannot be reached or refuses the login is not asked again
+// on every idle pass: each new attempt waits longer, and reaching the service starts over.
+TEST_F(SequenceRelais, EnServiceLesTentativesSontEspacees)
+{
+    TServiceNTOrvane::Instance().SetEstLance(true);
+    platform::FixerHorloge(platform::EncoderDateHeure(2026, 12, 14, 8, 0, 0));
+    Parametres = {QStringLiteral("127.0.0.1"), PortPrincipal(),
+                  BrouillerMotDePasse(QStringLiteral("devine"))};
+    Sequence->SetEtat(EtatRechercheServeur);
+    EXPECT_FALSE(Avancer());
+    EXPECT_EQ(Sequence->Etat(), EtatServeurChoisi);
+    // Back to the search (connection lost): nothing before a second has passed.
+    Sequence->SetEtat(EtatRechercheServeur);
+    EXPECT_TRUE(Avancer());
+    EXPECT_EQ(Sequence->Etat(), EtatRechercheServeur);
+    platform::AvancerHorloge(platform::UneSeconde);
+    EXPECT_FALSE(Avancer());
+    EXPECT_EQ(Sequence->Etat(), EtatServeurChoisi);
+
+    // A wrong password: the login is tried once, then again only after the wait.
+    ASSERT_TRUE(AvancerJusqua(EtatHostRecu));
+    ASSERT_TRUE(AvancerJusqua(EtatAttenteLogin));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return Sequence->Etat() == EtatHostRecu; }));
+    EXPECT_TRUE(Avancer());
+    EXPECT_EQ(Sequence->Etat(), EtatHostRecu);
+    platform::AvancerHorloge(platform::UneSeconde);
+    EXPECT_FALSE(Avancer());
+    EXPECT_NE(Sequence->Etat(), EtatHostRecu);
+
+    // The right password: in service, then the next loss is retried at once.
+    Parametres[2] = BrouillerMotDePasse(QStringLiteral("relais"));
+    ASSERT_TRUE(AvancerJusqua(EtatHostRecu));
+    platform::AvancerHorloge(2 * platform::UneSeconde);
+    ASSERT_TRUE(AvancerJusqua(EtatEnService));
+    Sequence->SetEtat(EtatRechercheServeur);
+    EXPECT_FALSE(Avancer());
+    EXPECT_EQ(Sequence->Etat(), EtatServeurChoisi);
+}
+
 TEST_F(SequenceRelais, ApresDepublierEtRedemarrageAnnonceResteDepublie)
 {
     const QString port = PortPrincipal();
