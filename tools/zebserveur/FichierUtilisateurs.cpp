@@ -1,5 +1,6 @@
 #include "FichierUtilisateurs.h"
 
+#include "Const_ZebServeur.h"
 #include "platform/Exception.h"
 #include "users/ChiffrementLogin.h"
 
@@ -10,8 +11,7 @@ namespace
 {
 [[noreturn]] void Erreur(int aLigne, const QString &aTexte)
 {
-    throw Exception(
-        QStringLiteral("Fichier des utilisateurs, ligne %1 : %2").arg(aLigne).arg(aTexte));
+    throw Exception(TexteZebServeur(TexteServeur::ErreurLigne).arg(aLigne).arg(aTexte));
 }
 
 quint32 Nombre(const QString &aChamp, int aLigne)
@@ -19,7 +19,7 @@ quint32 Nombre(const QString &aChamp, int aLigne)
     bool ok = false;
     const quint32 n = aChamp.toUInt(&ok);
     if (!ok || n == 0)
-        Erreur(aLigne, QStringLiteral("identifiant invalide « %1 »").arg(aChamp));
+        Erreur(aLigne, TexteZebServeur(TexteServeur::IdentifiantInvalide).arg(aChamp));
     return n;
 }
 
@@ -47,7 +47,7 @@ TContenuFichierUtilisateurs LireTexteUtilisateurs(const QString &aTexte)
         const QString genre = champs[0];
         if (genre == QLatin1String("utilisateur")) {
             if (champs.size() < 5)
-                Erreur(numero, QStringLiteral("utilisateur incomplet"));
+                Erreur(numero, TexteZebServeur(TexteServeur::UtilisateurIncomplet));
             TypeUtilisateur u;
             u.Ident = Nombre(champs[1], numero);
             u.LoginUtilisateur = LoginDepuisTexte(champs[2]);
@@ -61,12 +61,12 @@ TContenuFichierUtilisateurs LireTexteUtilisateurs(const QString &aTexte)
             else if (champs[4] == QLatin1String("invite"))
                 u.GenreUtilisateur = GU_Invite;
             else
-                Erreur(numero, QStringLiteral("genre inconnu « %1 »").arg(champs[4]));
+                Erreur(numero, TexteZebServeur(TexteServeur::GenreInconnu).arg(champs[4]));
             u.NomUtilisateur = champs.size() > 5 ? Reste(champs, 5) : champs[2];
             contenu.Utilisateurs.push_back(u);
         } else if (genre == QLatin1String("groupe")) {
             if (champs.size() < 3)
-                Erreur(numero, QStringLiteral("groupe incomplet"));
+                Erreur(numero, TexteZebServeur(TexteServeur::GroupeIncomplet));
             TypeGroupeUtilisateurs g;
             g.Ident = Nombre(champs[1], numero);
             const QString a = champs[2];
@@ -79,19 +79,19 @@ TContenuFichierUtilisateurs LireTexteUtilisateurs(const QString &aTexte)
             else if (a == QLatin1String("consult"))
                 g.Autorisations = GA_Consult;
             else
-                Erreur(numero, QStringLiteral("autorisations inconnues « %1 »").arg(a));
+                Erreur(numero, TexteZebServeur(TexteServeur::AutorisationsInconnues).arg(a));
             g.Nom = Reste(champs, 3);
             contenu.Groupes.push_back(g);
         } else if (genre == QLatin1String("profil")) {
             if (champs.size() < 2)
-                Erreur(numero, QStringLiteral("profil incomplet"));
+                Erreur(numero, TexteZebServeur(TexteServeur::ProfilIncomplet));
             TypeProfilServeur p;
             p.Ident = Nombre(champs[1], numero);
             p.Nom = Reste(champs, 2);
             contenu.Profils.push_back(p);
         } else if (genre == QLatin1String("affectation")) {
             if (champs.size() != 5)
-                Erreur(numero, QStringLiteral("affectation incomplète"));
+                Erreur(numero, TexteZebServeur(TexteServeur::AffectationIncomplete));
             TypeAffectationUtilisateur a;
             a.Ident = Nombre(champs[1], numero);
             a.NumeroProfilServeur = Nombre(champs[2], numero);
@@ -99,7 +99,7 @@ TContenuFichierUtilisateurs LireTexteUtilisateurs(const QString &aTexte)
             a.NumeroUtilisateur = Nombre(champs[4], numero);
             contenu.Affectations.push_back(a);
         } else {
-            Erreur(numero, QStringLiteral("enregistrement inconnu « %1 »").arg(genre));
+            Erreur(numero, TexteZebServeur(TexteServeur::EnregistrementInconnu).arg(genre));
         }
     }
     return contenu;
@@ -110,6 +110,6 @@ TContenuFichierUtilisateurs LireFichierUtilisateurs(const QString &aChemin)
     QFile fichier(aChemin);
     if (!fichier.open(QIODevice::ReadOnly))
         throw Exception(
-            QStringLiteral("Lecture impossible de %1 : %2").arg(aChemin, fichier.errorString()));
+            TexteZebServeur(TexteServeur::LectureImpossible).arg(aChemin, fichier.errorString()));
     return LireTexteUtilisateurs(QString::fromUtf8(fichier.readAll()));
 }

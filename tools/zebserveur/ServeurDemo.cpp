@@ -1,5 +1,6 @@
 #include "ServeurDemo.h"
 
+#include "Const_ZebServeur.h"
 #include "commun/OrdresDemo.h"
 #include "platform/Exception.h"
 #include "security/BlackListageClientServeur.h"
@@ -18,70 +19,6 @@
 
 void RecenserClassesSerialisation();
 
-TOvServeurDemo::TOvServeurDemo()
-{
-    // The authentication handler is wrapped: once it switched a direct connection to its
-    // session key, the clear demonstration mode puts the channel back to clear.
-    TXiOrdreReseau &ordres = CommunicationTcpServeur()->OrdresReseau();
-    for (quint32 numero : ordres.Numeros()) {
-        TypeOrdreReseau ordre;
-        if (!ordres.Lire(numero, ordre) || ordre.OrdreID != CM_DEMANDER_AUTHENTIFICATION)
-            continue;
-        ordre.TraitementOrdre = [this, suivant = ordre.TraitementOrdre](
-                                    const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfos,
-                                    quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) {
-            const bool resultat = suivant(aAdresse, aInfos, aOrdreID, aParametre, aTaille);
-            quint32 cle;
-            TypeClientIP client;
-            if (CanalClair && ChercherClient(aInfos.IdentConnexion, cle, client) &&
-                client.EstDirecte()) {
-                client.InfosFluxDonnees.Reinitialiser();
-                CommunicationTcpServeur()->ModifierClient(cle, client, false);
-            }
-            return resultat;
-        };
-        ordres.Modifier(numero, ordre);
-    }
-}
-
-void TOvServeurDemo::DeconnexionApplicative(QObject *aSender, qint32 aIdentConnexion,
-                                            TypeModeDeconnexionApplicatif aCause, double aParam)
-{
-    TOvServeur::DeconnexionApplicative(aSender, aIdentConnexion, aCause, aParam);
-    quint32 cle;
-    TypeClientIP client;
-    if (ChercherClient(aIdentConnexion, cle, client) && !client.EstDirecte())
-        CommunicationTcpServeur()->ClientNumeroDeconnecte(cle, true);
-}
-
-bool TOvServeurDemo::Logue(qint32 aIdentConnexion) const
-{
-    TypeClientIP client;
-    return LireClientConnecte(aIdentConnexion, client) && StatutAccorde(client.Statut);
-}
-
-bool TOvServeurDemo::TraiterDemanderModeExclusif(const TypeSockAddrIn &,
-                                                 const TypeInfosEchange &aInfosEchange, quint32,
-                                                 const quint8 *, quint32)
-{
-    if (SurDemandeModeExclusif)
-        SurDemandeModeExclusif(aInfosEchange.IdentConnexion, true);
-    CommunicationTcpServeur()->EnvoyerReponseDemModeExclusif(
-        aInfosEchange.IdentConnexion, Logue(aInfosEchange.IdentConnexion) ? 1 : 0);
-    return true;
-}
-
-bool TOvServeurDemo::TraiterQuitterModeExclusif(const TypeSockAddrIn &,
-                                                const TypeInfosEchange &aInfosEchange, quint32,
-                                                const quint8 *, quint32)
-{
-    if (SurDemandeModeExclusif)
-        SurDemandeModeExclusif(aInfosEchange.IdentConnexion, false);
-    CommunicationTcpServeur()->EnvoyerReponseLibModeExclusif(
-        aInfosEchange.IdentConnexion, Logue(aInfosEchange.IdentConnexion) ? 1 : 0);
-    return true;
-}
-
 bool LireVersionDemo(const QString &aTexte, std::array<quint32, 4> &aVersion)
 {
     const QStringList parties = aTexte.split(QLatin1Char('.'));
@@ -98,15 +35,6 @@ bool LireVersionDemo(const QString &aTexte, std::array<quint32, 4> &aVersion)
     return true;
 }
 
-void TOvServeurDemo::ReceptionHostClient(QObject *aSender, qint32 aIdentConnexion,
-                                         const TypeEnvoiHostClient &aHostClient)
-{
-    TypeClientIP client;
-    if (LireClientConnecte(aIdentConnexion, client) && !client.EstDirecte())
-        CommunicationTcp()->EnvoyerHostServeur({aIdentConnexion, GE_Unique});
-    TOvServeur::ReceptionHostClient(aSender, aIdentConnexion, aHostClient);
-}
-
 TServeurDemo::TServeurDemo(TJournal aJournal)
     : FJournal(std::move(aJournal)),
       FBase(std::make_shared<TGestionBaseUtilisateurs>(QStringLiteral("ZEB"), MBU_Reference)),
@@ -116,13 +44,13 @@ TServeurDemo::TServeurDemo(TJournal aJournal)
     RecenserOrdresDemo();
     TRequeteEchoDemo::SurTraitement = [this](const TRequeteEchoDemo &aRequete) {
         if (!FOptions.Silencieux)
-            Journaliser(QStringLiteral("Écho de %1 octets pour la connexion %2")
+            Journaliser(TexteZebServeur(TexteServeur::EchoTraite)
                             .arg(aRequete.Charge().size())
                             .arg(aRequete.IdentConnexion()));
     };
     TMessageLibreDemo::SurReception = [this](const TMessageLibreDemo &aMessage) {
         Journaliser(
-            QStringLiteral("Message de %1 : %2").arg(aMessage.Emetteur(), aMessage.Texte()));
+            TexteZebServeur(TexteServeur::MessageRecu).arg(aMessage.Emetteur(), aMessage.Texte()));
     };
     FServeur.RemplirHost = [this](QObject *, qint32, TypeEnvoiHostServeur &aHost) {
         aHost.NomFichier.DefinirTexte(QStringLiteral("zebserveur"));
@@ -132,33 +60,33 @@ TServeurDemo::TServeurDemo(TJournal aJournal)
         aHost.VersionBase.NoSousRelease = FOptions.Version[3];
     };
     FServeur.SurDemandeModeExclusif = [this](qint32 aIdent, bool aEntrer) {
-        Journaliser((aEntrer ? QStringLiteral("Demande de mode exclusif de la connexion %1")
-                             : QStringLiteral("Fin de mode exclusif demandée par la connexion %1"))
+        Journaliser((aEntrer ? TexteZebServeur(TexteServeur::DemandeModeExclusif)
+                             : TexteZebServeur(TexteServeur::FinModeExclusif))
                         .arg(aIdent));
     };
     FServeur.SurChangementClientsConnectes =
         [this](quint32, TypeGenreChangementClientsConnectes aChangement, quint32 aIdent) {
             if (aChangement == GCCC_Creation && aIdent != 0)
-                Journaliser(QStringLiteral("Connexion %1 ouverte").arg(aIdent));
+                Journaliser(TexteZebServeur(TexteServeur::ConnexionOuverte).arg(aIdent));
             else if (aChangement == GCCC_Suppression)
-                Journaliser(QStringLiteral("Connexion %1 fermée").arg(aIdent));
+                Journaliser(TexteZebServeur(TexteServeur::ConnexionFermee).arg(aIdent));
         };
     FServeur.DeconnexionApplicatif = [this](QObject *, qint32 aIdent,
                                             TypeModeDeconnexionApplicatif aCause, double) {
-        Journaliser(QStringLiteral("Déconnexion de la connexion %1 (cause %2)")
+        Journaliser(TexteZebServeur(TexteServeur::DeconnexionRecue)
                         .arg(aIdent)
                         .arg(static_cast<int>(aCause)));
     };
     FServeur.SurDebutRequete = [this] {
         if (!FOptions.Silencieux)
-            Journaliser(QStringLiteral("Début de requête"));
+            Journaliser(TexteZebServeur(TexteServeur::DebutRequete));
     };
     FServeur.SurFinRequete = [this] {
         if (!FOptions.Silencieux)
-            Journaliser(QStringLiteral("Fin de requête"));
+            Journaliser(TexteZebServeur(TexteServeur::FinRequete));
     };
     connect(&FSurveillance, &QFileSystemWatcher::fileChanged, this, [this](const QString &) {
-        Journaliser(QStringLiteral("Fichier des utilisateurs modifié"));
+        Journaliser(TexteZebServeur(TexteServeur::FichierModifie));
         RechargerUtilisateurs();
     });
 }
@@ -184,8 +112,7 @@ void TServeurDemo::Demarrer(const TOptionsServeurDemo &aOptions)
         LireFichierUtilisateurs(aOptions.FichierUtilisateurs);
     FBase->Charger();
     Appliquer(contenu);
-    Journaliser(QStringLiteral("Base des utilisateurs chargée : %1 utilisateurs, %2 groupes, "
-                               "%3 profils, %4 affectations")
+    Journaliser(TexteZebServeur(TexteServeur::BaseChargee)
                     .arg(contenu.Utilisateurs.size())
                     .arg(contenu.Groupes.size())
                     .arg(contenu.Profils.size())
@@ -215,20 +142,19 @@ void TServeurDemo::Demarrer(const TOptionsServeurDemo &aOptions)
         FServeur.CommunicationTcp()->DefinirAdresseLocale(aOptions.Adresse);
     FServeur.Demarrer();
     if (!FServeur.TcpActif())
-        throw Exception(
-            QStringLiteral("Écoute TCP impossible sur le port %1").arg(aOptions.PortTcp));
+        throw Exception(TexteZebServeur(TexteServeur::EcouteImpossible).arg(aOptions.PortTcp));
     FDemarre = true;
     FSurveillance.addPath(aOptions.FichierUtilisateurs);
-    Journaliser(QStringLiteral("Version annoncée : %1.%2.%3.%4")
+    Journaliser(TexteZebServeur(TexteServeur::VersionAnnoncee)
                     .arg(aOptions.Version[0])
                     .arg(aOptions.Version[1])
                     .arg(aOptions.Version[2])
                     .arg(aOptions.Version[3]));
     if (aOptions.CanalClair)
-        Journaliser(QStringLiteral("Canal en clair après le login (démonstration uniquement)"));
-    Journaliser(QStringLiteral("Écoute TCP sur le port %1").arg(PortTcp()));
+        Journaliser(TexteZebServeur(TexteServeur::CanalClair));
+    Journaliser(TexteZebServeur(TexteServeur::EcouteTcp).arg(PortTcp()));
     if (FServeur.UdpActif())
-        Journaliser(QStringLiteral("Présence UDP sur le port %1").arg(aOptions.PortUdp));
+        Journaliser(TexteZebServeur(TexteServeur::PresenceUdp).arg(aOptions.PortUdp));
 }
 
 void TServeurDemo::Arreter()
@@ -240,7 +166,7 @@ void TServeurDemo::Arreter()
     for (const QUuid &g : {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs,
                            guids::IGestionnaireInterlocuteurs})
         TSingletonDictionnaireExtensions::SupprimerExtension(g);
-    Journaliser(QStringLiteral("Serveur arrêté"));
+    Journaliser(TexteZebServeur(TexteServeur::ServeurArrete));
 }
 
 quint16 TServeurDemo::PortTcp() const
@@ -259,21 +185,20 @@ void TServeurDemo::Diffuser(const QString &aTexte)
 {
     ++FNumeroDiffusion;
     EnvoyerATousLogues(std::make_shared<TCommandeDiffuseeDemo>(FNumeroDiffusion, aTexte));
-    Journaliser(QStringLiteral("Commande %1 diffusée : %2").arg(FNumeroDiffusion).arg(aTexte));
+    Journaliser(TexteZebServeur(TexteServeur::CommandeDiffusee).arg(FNumeroDiffusion).arg(aTexte));
 }
 
 void TServeurDemo::EnvoyerMessage(const QString &aTexte)
 {
     EnvoyerATousLogues(std::make_shared<TMessageLibreDemo>(QStringLiteral("zebserveur"), aTexte));
-    Journaliser(QStringLiteral("Message envoyé : %1").arg(aTexte));
+    Journaliser(TexteZebServeur(TexteServeur::MessageEnvoye).arg(aTexte));
 }
 
 void TServeurDemo::RechargerUtilisateurs()
 {
     try {
         const int n = Appliquer(LireFichierUtilisateurs(FOptions.FichierUtilisateurs));
-        Journaliser(
-            QStringLiteral("Base des utilisateurs rechargée : %1 changements diffusés").arg(n));
+        Journaliser(TexteZebServeur(TexteServeur::BaseRechargee).arg(n));
     } catch (const Exception &e) {
         Journaliser(e.Message());
     }
@@ -382,9 +307,12 @@ namespace
 {
 QString NomGenreProcess(quint8 aGenre)
 {
-    static const char *const noms[] = {"inconnu",      "contrôleur", "serveur",    "client",
-                                       "serveur HTTP", "relais",     "service web"};
-    return aGenre < std::size(noms) ? QString::fromUtf8(noms[aGenre]) : QString::number(aGenre);
+    static const TexteServeur noms[] = {
+        TexteServeur::GenreInconnuProcess, TexteServeur::GenreControleur,
+        TexteServeur::GenreServeur,        TexteServeur::GenreClient,
+        TexteServeur::GenreServeurHttp,    TexteServeur::GenreRelais,
+        TexteServeur::GenreServiceWeb};
+    return aGenre < std::size(noms) ? TexteZebServeur(noms[aGenre]) : QString::number(aGenre);
 }
 } // namespace
 
@@ -400,19 +328,19 @@ void TServeurDemo::ListerClients()
             ++nombre;
             const QString lien =
                 c->EstDirecte()
-                    ? QStringLiteral("directe")
-                    : QStringLiteral("sous-connexion de %1").arg(c->IdentConnexionParent);
+                    ? TexteZebServeur(TexteServeur::LienDirect)
+                    : TexteZebServeur(TexteServeur::LienSousConnexion).arg(c->IdentConnexionParent);
             const QString login =
                 StatutAccorde(c->Statut)
-                    ? QStringLiteral("loguée (utilisateur %1)").arg(c->IdentUtilisateur)
-                    : QStringLiteral("non loguée");
+                    ? TexteZebServeur(TexteServeur::Loguee).arg(c->IdentUtilisateur)
+                    : TexteZebServeur(TexteServeur::NonLoguee);
             Journaliser(
-                QStringLiteral("Client %1 : %2, %3, %4, %5")
+                TexteZebServeur(TexteServeur::LigneClient)
                     .arg(c->IdentConnexion)
                     .arg(c->Adresse.AdresseTexte(), NomGenreProcess(c->GenreClient), lien, login));
         }
     }
-    Journaliser(QStringLiteral("Clients : %1 connexions").arg(nombre));
+    Journaliser(TexteZebServeur(TexteServeur::NombreClients).arg(nombre));
 }
 
 bool TServeurDemo::Deconnecter(qint32 aIdent)
@@ -422,10 +350,10 @@ bool TServeurDemo::Deconnecter(qint32 aIdent)
     const quint32 cle =
         tcp->ClientsConnectes() ? tcp->ClientsConnectes()->ChercherParIdent(aIdent) : 0;
     if (cle == 0 || !tcp->ClientsConnectes()->Lire(cle, client)) {
-        Journaliser(QStringLiteral("Connexion %1 inconnue").arg(aIdent));
+        Journaliser(TexteZebServeur(TexteServeur::ConnexionInconnue).arg(aIdent));
         return false;
     }
-    Journaliser(QStringLiteral("Déconnexion par l'administrateur de la connexion %1").arg(aIdent));
+    Journaliser(TexteZebServeur(TexteServeur::DeconnexionAdministrateur).arg(aIdent));
     // A direct connection closes gracefully, its record going with the socket; a
     // sub-connection has no socket of its own, so its record goes now.
     tcp->DeconnecterClient(cle, MDA_DeconnexionParAdministrateur, 0);

@@ -2,8 +2,8 @@
 // The demonstration main server: a server session with no partner, a reference users base
 // loaded from a readable file, and the demonstration orders. Every step is written to the
 // log function given at construction.
-#include "session/OvServeur.h"
 #include "zebserveur/FichierUtilisateurs.h"
+#include "zebserveur/OvServeurDemo.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -13,38 +13,6 @@
 
 class TGestionBaseUtilisateurs;
 class TGestionnaireInterlocuteurs;
-
-// The session itself: a sub-connection opened by an intermediary gets this server's host
-// record in return for its own.
-class TOvServeurDemo : public TOvServeur
-{
-public:
-    TOvServeurDemo();
-
-    void ReceptionHostClient(QObject *aSender, qint32 aIdentConnexion,
-                             const TypeEnvoiHostClient &aHostClient) override;
-    // Exclusive mode is only logged and granted to logged-in connections: the demonstration
-    // has no data to protect.
-    bool TraiterDemanderModeExclusif(const TypeSockAddrIn &aAdresse,
-                                     const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
-                                     const quint8 *aParametre, quint32 aTaille) override;
-    bool TraiterQuitterModeExclusif(const TypeSockAddrIn &aAdresse,
-                                    const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
-                                    const quint8 *aParametre, quint32 aTaille) override;
-    // An intermediary's CM_DECONNEXION for one of its sub-connections: that sub-connection
-    // has no socket whose closure would remove it, so its record goes now.
-    void DeconnexionApplicative(QObject *aSender, qint32 aIdentConnexion,
-                                TypeModeDeconnexionApplicatif aCause, double aParam) override;
-
-    // Demonstration only: a direct connection stays clear after its login, to measure what
-    // the encryption costs. The client must be told to do the same (zebclient --clair).
-    bool CanalClair = false;
-    // Told of each exclusive-mode request: the asking ident and whether it asks to enter.
-    std::function<void(qint32 aIdentConnexion, bool aEntrer)> SurDemandeModeExclusif;
-
-private:
-    bool Logue(qint32 aIdentConnexion) const;
-};
 
 struct TOptionsServeurDemo {
     QString Adresse; // empty: every interface

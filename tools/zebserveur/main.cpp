@@ -3,6 +3,7 @@
 // stdin (diffuser, message, recharger, clients, deconnecter).
 #include "platform/Exception.h"
 #include "platform/SignauxArret.h"
+#include "zebserveur/Const_ZebServeur.h"
 #include "zebserveur/ServeurDemo.h"
 
 #include <QCommandLineParser>
@@ -27,39 +28,37 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zebserveur"));
     QCommandLineParser parseur;
-    parseur.setApplicationDescription(QStringLiteral("Serveur principal de démonstration"));
+    parseur.setApplicationDescription(TexteZebServeur(TexteServeur::Description));
     parseur.addHelpOption();
     const QCommandLineOption adresse(QStringLiteral("adresse"),
-                                     QStringLiteral("Adresse d'écoute (toutes par défaut)."),
+                                     TexteZebServeur(TexteServeur::AideAdresse),
                                      QStringLiteral("adresse"));
     const QCommandLineOption portTcp(QStringLiteral("port-tcp"),
-                                     QStringLiteral("Port TCP d'écoute (0 : libre)."),
+                                     TexteZebServeur(TexteServeur::AidePortTcp),
                                      QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption portUdp(QStringLiteral("port-udp"),
-                                     QStringLiteral("Port UDP de présence (aucun par défaut)."),
+                                     TexteZebServeur(TexteServeur::AidePortUdp),
                                      QStringLiteral("port"));
     const QCommandLineOption utilisateurs(QStringLiteral("utilisateurs"),
-                                          QStringLiteral("Fichier des utilisateurs."),
+                                          TexteZebServeur(TexteServeur::AideUtilisateurs),
                                           QStringLiteral("fichier"));
     const QCommandLineOption version(QStringLiteral("version"),
-                                     QStringLiteral("Version annoncée (20.0.1.11 par défaut)."),
+                                     TexteZebServeur(TexteServeur::AideVersion),
                                      QStringLiteral("a.b.c.d"), QStringLiteral("20.0.1.11"));
-    const QCommandLineOption clair(
-        QStringLiteral("clair"),
-        QStringLiteral("Canal en clair après le login (démonstration et mesures uniquement)."));
-    const QCommandLineOption silencieux(
-        QStringLiteral("silencieux"),
-        QStringLiteral("Aucune ligne par ordre traité (mesures de charge)."));
+    const QCommandLineOption clair(QStringLiteral("clair"),
+                                   TexteZebServeur(TexteServeur::AideClair));
+    const QCommandLineOption silencieux(QStringLiteral("silencieux"),
+                                        TexteZebServeur(TexteServeur::AideSilencieux));
     parseur.addOptions({adresse, portTcp, portUdp, utilisateurs, version, clair, silencieux});
     parseur.process(app);
     if (!parseur.isSet(utilisateurs)) {
-        Ecrire(QStringLiteral("Option --utilisateurs obligatoire"));
+        Ecrire(TexteZebServeur(TexteServeur::UtilisateursObligatoire));
         return 2;
     }
     TOptionsServeurDemo options{parseur.value(adresse), parseur.value(portTcp),
                                 parseur.value(portUdp), parseur.value(utilisateurs)};
     if (!LireVersionDemo(parseur.value(version), options.Version)) {
-        Ecrire(QStringLiteral("Version incorrecte : %1").arg(parseur.value(version)));
+        Ecrire(TexteZebServeur(TexteServeur::VersionIncorrecte).arg(parseur.value(version)));
         return 2;
     }
     options.CanalClair = parseur.isSet(clair);
@@ -73,7 +72,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     platform::InstallerSignauxArret([&](int) {
-        Ecrire(QStringLiteral("Signal d'arrêt reçu"));
+        Ecrire(TexteZebServeur(TexteServeur::SignalArret));
         serveur.Arreter();
         QCoreApplication::quit();
     });
@@ -94,10 +93,10 @@ int main(int argc, char *argv[])
             const QString ligne = enCours.left(fin).trimmed();
             enCours.remove(0, fin + 1);
             if (!ligne.isEmpty() && !serveur.ExecuterCommande(ligne))
-                Ecrire(QStringLiteral("Commande inconnue : %1").arg(ligne));
+                Ecrire(TexteZebServeur(TexteServeur::CommandeInconnue).arg(ligne));
         }
     });
-    Ecrire(QStringLiteral("Serveur prêt"));
+    Ecrire(TexteZebServeur(TexteServeur::ServeurPret));
     const int code = app.exec();
     platform::RetirerSignauxArret();
     return code;
