@@ -7,7 +7,16 @@
 #include "platform/Environnement.h"
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
+#include "relay/AdminRelaisPublication.h"
+#include "relay/FenetresSansEcran.h"
+#include "relay/I_PersonnalisationRelais.h"
+#include "relay/ModuleClientRelais.h"
+#include "relay/ModuleServeurRelais.h"
+#include "relay/OvClientRelais.h"
+#include "relay/OvServeurRelais.h"
+#include "relay/PersonnalisationRelais.h"
 #include "serialization/GestionnaireInterlocuteurs.h"
+#include "serialization/Interlocuteur.h"
 #include "settings/ImplInformationsConnexion.h"
 #include "settings/ImplPersistanceParametresApplicatif.h"
 #include "settings/ImplStockageParametresConnexionServeur.h"
@@ -16,6 +25,8 @@
 #include "shell/Const_Shell.h"
 #include "shell/Crc32.h"
 #include "shell/DictionnaireExtensions.h"
+#include "shell/MotDePasseService.h"
+#include "users/ChiffrementLogin.h"
 #include "users/GestionBaseUtilisateurs.h"
 
 #include <QCoreApplication>
@@ -127,6 +138,108 @@ void TApplicationRelais::LancerApplication()
         AppliquerParametresPositionnels(parametres);
 }
 
+namespace
+{
+template <class I> std::shared_ptr<I> ObtenirService(const QUuid &aGuid)
+{
+    return TSingletonDictionnaireExtensions::Obtenir<I>(aGuid);
+}
+
+// A service whose object the application owns elsewhere: published without ownership.
+template <class I> IInterfacePtr SansPropriete(I *aObjet)
+{
+    return IInterfacePtr(std::shared_ptr<void>(), static_cast<IInterface *>(aObjet));
+}
+
+// Idents under which the remote-invocation layer finds the main server, in this order.
+constexpr qint32 IdentsInterlocuteursServeur[] = {2, 8, 4, 16};
+} // namespace
+
+std::shared_ptr<IPersonnalisationRelais> TApplicationRelais::Sequence() const
+{
+    return ObtenirService<IPersonnalisationRelais>(guids::IPersonnalisationRelais);
+}
+
+std::shared_ptr<IFenetreRelais> TApplicationRelais::CreerFenetrePrincipale()
+{
+    return std::make_shared<TFenetreSansEcran>();
+}
+
+std::shared_ptr<IFenetreRelais> TApplicationRelais::CreerFenetreClient()
+{
+    return std::make_shared<TFenetreSansEcran>();
+}
+
+bool TApplicationRelais::InactiviteFenetrePrincipale()
+{
+    const auto sequence = Sequence();
+    if (!sequence)
+        return false;
+    bool fait = true;
+    sequence->Avancer(nullptr, fait);
+    return !fait;
+}
+
+void TApplicationRelais::CreerModules()
+{
+    FModuleServeur = std::make_unique<TModuleServeurRelais>(
+        ObtenirService<IPersistanceParametresApplicatif>(guids::IPersistanceParametresApplicatif));
+    TOvServeurRelais *serveur = FModuleServeur->Serveur();
+    Publier({guids::IServeur}, SansPropriete<IServeur>(serveur));
+
+    FFenetrePrincipale = CreerFenetrePrincipale();
+    if (const auto sequence = Sequence())
+        sequence->SetFenetrePrincipale(FFenetrePrincipale);
+
+    GestionnaireEvenements().Evenement<TInfosServeurDonneeChangeEvent>().Add(
+        {FModuleServeur.get(), &TModuleServeurRelais::SurInfosServeurDonneeChange});
+
+    Publier({guids::IAdministrationGestionPublication},
+            std::make_shared<TAdminRelaisPublication>(serveur));
+    DefinirTraitementInactivite([this] { return InactiviteFenetrePrincipale(); });
+}
+
+void TApplicationRelais::DetruireModules()
+{
+    DefinirTraitementInactivite({});
+    if (FModuleServeur)
+        GestionnaireEvenements().Evenement<TInfosServeurDonneeChangeEvent>().Remove(
+            {FModuleServeur.get(), &TModuleServeurRelais::SurInfosServeurDonneeChange});
+    if (const auto sequence = Sequence())
+        sequence->SetFenetrePrincipale(nullptr);
+    FFenetrePrincipale.reset();
+    FModuleServeur.reset();
+}
+
+void TApplicationRelais::LierPartenaires()
+{
+    if (!FModuleServeur || !FClientRelais)
+        return;
+    FModuleServeur->Serveur()->SetPartenaire(FClientRelais);
+    FClientRelais->SetPartenaire(FModuleServeur->Serveur());
+}
+
+void TApplicationRelais::CreerInterlocuteurs()
+{
+    const auto interlocuteurs =
+        ObtenirService<IGestionnaireInterlocuteurs>(guids::IGestionnaireInterlocuteurs);
+    if (!interlocuteurs || !FClientRelais)
+        return;
+    for (const qint32 ident : IdentsInterlocuteursServeur)
+        interlocuteurs->Ajouter(ident, std::make_shared<TInterlocuteur>(ident, FClientRelais));
+}
+
+void TApplicationRelais::AppliquerParametresPositionnels(const QStringList &aParametres)
+{
+    if (const auto informations =
+            ObtenirService<IInformationsConnexion>(guids::IInformationsConnexion)) {
+        informations->DefinirAdresse(aParametres.value(0));
+        informations->DefinirPort(aParametres.value(1));
+    }
+    if (const auto sequence = Sequence())
+        sequence->SetEtat(EtatServeurChoisi);
+}
+
 void TApplicationRelais::Finaliser()
 {
     for (const QUuid &guid : {guids::IMonsieurFiche, guids::IAdministrationGestionPublication,
@@ -186,7 +299,65 @@ void TApplicationRelaisZeb::InitialiserIdentiteService()
     Service().SetIdentifiant(IdentifiantService(dossier));
     Service().SetTitre(TitreService(dossier));
     Service().SetDescription(platform::Texte(ressources::ServiceDuRelaisZEB));
+    // Once connected, the service's command line carries the main server and the relay's
+    // password in its printable form.
+    const auto informations = ObtenirService<IInformationsConnexion>(guids::IInformationsConnexion);
+    if (ClientRelais() && FFenetrePrincipale && informations)
+        Service().SetParametresLigneDeCommande(
+            informations->Adresse() + QLatin1Char(' ') + informations->Port() + QLatin1Char(' ') +
+            BrouillerMotDePasse(TexteMotDePasse(informations->MotDePasseEtendu())));
     Service().SetGroupe(NomProduit());
+}
+
+IInterfacePtr TApplicationRelaisZeb::CreerService(const QUuid &aGuid)
+{
+    if (aGuid == guids::IPersonnalisationRelais) {
+        auto sequence = std::make_shared<TPersonnalisationRelaisZeb>();
+        sequence->FormaterVersion = [](const TypeVersion &aVersion, int aNombre) {
+            return TInformationApplicationZeb::FormaterVersion(aVersion, QString(), aNombre);
+        };
+        return sequence;
+    }
+    return TApplicationRelais::CreerService(aGuid);
+}
+
+void TApplicationRelaisZeb::CreerModules()
+{
+    TApplicationRelais::CreerModules();
+    ModuleServeur()->Configurer(NomProduit(), QStringLiteral("55300"), true,
+                                QStringLiteral("49600"));
+    FFenetreClient = CreerFenetreClient();
+    FModuleClient = std::make_shared<TModuleClientRelais>();
+    FModuleClient->DonnerGestionnaireEvenements(&GestionnaireEvenements());
+    FModuleClient->Configurer(NomProduit(), QStringLiteral("55200"), QStringLiteral("49500"));
+    FClientRelais = FModuleClient->Client();
+    if (const auto sequence = Sequence()) {
+        sequence->SetGestionClient(FModuleClient);
+        sequence->SetFenetreClient(FFenetreClient);
+        sequence->ChargerConfigurationClient(*FModuleClient);
+    }
+}
+
+void TApplicationRelaisZeb::DetruireModules()
+{
+    if (FModuleServeur && FClientRelais) {
+        FModuleServeur->Serveur()->SetPartenaire(nullptr);
+        FClientRelais->SetPartenaire(nullptr);
+    }
+    FClientRelais = nullptr;
+    if (const auto sequence = Sequence()) {
+        sequence->SetGestionClient(nullptr);
+        sequence->SetFenetreClient(nullptr);
+    }
+    FModuleClient.reset();
+    FFenetreClient.reset();
+    TApplicationRelais::DetruireModules();
+}
+
+void TApplicationRelaisZeb::LibererDialogueMotDePasse()
+{
+    if (const auto sequence = Sequence())
+        sequence->LibererDialogue();
 }
 
 void TApplicationRelaisZeb::Initialiser()

@@ -4,6 +4,13 @@
 #include "shell/ApplicationOrvane.h"
 
 #include <QUuid>
+#include <memory>
+
+class IFenetreRelais;
+class IPersonnalisationRelais;
+class TModuleClientRelais;
+class TModuleServeurRelais;
+class TOvClientRelais;
 
 class TApplicationRelais : public TApplicationCommuneOrvane
 {
@@ -14,8 +21,14 @@ public:
 
     virtual QString NomProduit() const = 0;
     virtual QString NomFichierSkin() const = 0;
-    virtual void CreerModules() {}
-    virtual void DetruireModules() {}
+    virtual void CreerModules();
+    virtual void DetruireModules();
+
+    TModuleServeurRelais *ModuleServeur() const { return FModuleServeur.get(); }
+    TOvClientRelais *ClientRelais() const { return FClientRelais; }
+    // The connection sequence published under IPersonnalisationRelais (nil before
+    // Initialiser and after Finaliser).
+    std::shared_ptr<IPersonnalisationRelais> Sequence() const;
 
 protected:
     IInterfacePtr CreerGestionnaireInterlocuteurs() override;
@@ -27,11 +40,22 @@ protected:
     virtual void OuvrirJournaux();
     // Sets the program's registry root from the application's name and version.
     virtual void DefinirRacineRegistre();
-    virtual void LierPartenaires() {}
-    virtual void CreerInterlocuteurs() {}
-    virtual void AppliquerParametresPositionnels(const QStringList &) {}
+    virtual void LierPartenaires();
+    virtual void CreerInterlocuteurs();
+    virtual void AppliquerParametresPositionnels(const QStringList &aParametres);
     // The positional parameters of the command line (service password included).
     virtual QStringList ParametresPositionnels() const;
+    // The windows; headless ones until the window program provides its own.
+    virtual std::shared_ptr<IFenetreRelais> CreerFenetrePrincipale();
+    virtual std::shared_ptr<IFenetreRelais> CreerFenetreClient();
+    // The main window's idle work: one step of the connection sequence; true asks the idle
+    // processing to come back at once.
+    virtual bool InactiviteFenetrePrincipale();
+
+    std::unique_ptr<TModuleServeurRelais> FModuleServeur;
+    TOvClientRelais *FClientRelais = nullptr;
+    std::shared_ptr<IFenetreRelais> FFenetrePrincipale;
+    std::shared_ptr<IFenetreRelais> FFenetreClient;
 };
 
 class TApplicationRelaisZeb : public TApplicationRelais
@@ -43,6 +67,8 @@ public:
     void InitialiserIdentiteService() override;
     void Initialiser() override;
     void Finaliser() override;
+    void CreerModules() override;
+    void DetruireModules() override;
     QString NomProduit() const override { return QStringLiteral("ZEB"); }
     QString NomFichierSkin() const override { return QStringLiteral("ZEBSkin2011.skn"); }
     QString NomClasse() const override { return QStringLiteral("TApplicationRelaisZeb"); }
@@ -51,6 +77,12 @@ public:
     static QString IdentifiantService(const QString &aDossier);
     static QString TitreService(const QString &aDossier);
 
+    TModuleClientRelais *ModuleClient() const { return FModuleClient.get(); }
+
 protected:
-    virtual void LibererDialogueMotDePasse() {}
+    IInterfacePtr CreerService(const QUuid &aGuid) override;
+    virtual void LibererDialogueMotDePasse();
+
+private:
+    std::shared_ptr<TModuleClientRelais> FModuleClient;
 };

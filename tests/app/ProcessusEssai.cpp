@@ -1,7 +1,13 @@
 #include "ProcessusEssai.h"
 
+#include "shell/MotDePasseService.h"
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace essai
@@ -93,28 +99,77 @@ QString DemarrerServeur(TProcessus &aServeur, const QString &aFichier, const QSt
     return port;
 }
 
-void LancerRelais(TProcessus &aRelais, const QString &aHote, const QString &aPort,
-                  const QString &aLogin, const QString &aMotDePasse, const QString &aDossierDonnees,
-                  const QStringList &aAutres)
+QProcessEnvironment EnvironnementRelais(const QString &aDossier)
 {
-    QProcessEnvironment env = Environnement(aMotDePasse);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), aDossierDonnees);
-    aRelais.P->setProcessEnvironment(env);
-    aRelais.P->start(
-        QStringLiteral(ZEBRELAIS_EXE),
-        QStringList{"--serveur", aHote + ":" + aPort, "--login", aLogin, "--port-tcp", "0"} +
-            aAutres);
+    QDir().mkpath(aDossier);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), aDossier);
+    env.insert(QStringLiteral("ZEB_DOSSIER_PARAMETRES"), aDossier);
+    env.insert(QStringLiteral("ZEB_REGISTRE_MACHINE"), aDossier + QStringLiteral("/machine.reg"));
+    env.insert(QStringLiteral("ZEB_REGISTRE_UTILISATEUR"),
+               aDossier + QStringLiteral("/utilisateur.reg"));
+    env.remove(QStringLiteral("NOTIFY_SOCKET"));
+    return env;
+}
+
+void EcrireParametresRelais(const QString &aDossier, const QString &aPortTcp)
+{
+    QDir().mkpath(aDossier);
+    QFile fichier(aDossier + QStringLiteral("/zebrelais.xcfg"));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fichier.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<ROOT><ParametresConnexionServeur>"
+                                 "<ActivationUDP>false</ActivationUDP><PortTCP>%1</PortTCP>"
+                                 "</ParametresConnexionServeur></ROOT>\n")
+                      .arg(aPortTcp)
+                      .toUtf8());
+}
+
+QString PortLibre()
+{
+    QTcpServer serveur;
+    if (!serveur.listen(QHostAddress::LocalHost, 0))
+        return QString();
+    return QString::number(serveur.serverPort());
+}
+
+QString LancerRelais(TProcessus &aRelais, const QString &aHote, const QString &aPort,
+                     const QString &aMotDePasse, const QString &aDossier,
+                     const QStringList &aAutres)
+{
+    const QString port = PortLibre();
+    EcrireParametresRelais(aDossier, port);
+    aRelais.P->setProcessEnvironment(EnvironnementRelais(aDossier));
+    aRelais.P->start(QStringLiteral(ZEBRELAIS_EXE),
+                     QStringList{aHote, aPort, BrouillerMotDePasse(aMotDePasse), "-svc"} + aAutres);
+    return port;
+}
+
+bool AttendreEcoute(TProcessus &aProcessus, const QString &aPort)
+{
+    QElapsedTimer ecoule;
+    ecoule.start();
+    while (ecoule.elapsed() < DelaiMs && aProcessus.P->state() != QProcess::NotRunning) {
+        QTcpSocket sonde;
+        sonde.connectToHost(QHostAddress::LocalHost, aPort.toUShort());
+        if (sonde.waitForConnected(1000))
+            return true;
+        // Not yet: the pause is a wait for the process's own output.
+        if (aProcessus.P->waitForReadyRead(100))
+            aProcessus.Lu += QString::fromUtf8(aProcessus.P->readAll());
+    }
+    return false;
 }
 
 QString DemarrerRelais(TProcessus &aRelais, const QString &aHote, const QString &aPort,
-                       const QString &aLogin, const QString &aMotDePasse,
-                       const QString &aDossierDonnees, const QStringList &aAutres)
+                       const QString &aMotDePasse, const QString &aDossier,
+                       const QStringList &aAutres)
 {
-    LancerRelais(aRelais, aHote, aPort, aLogin, aMotDePasse, aDossierDonnees, aAutres);
-    const QString port =
-        aRelais.Attendre(QRegularExpression("^Relais à l'écoute sur le port (\\d+)$"));
-    EXPECT_FALSE(port.isEmpty()) << aRelais.Sortie();
-    return port;
+    const QString port = LancerRelais(aRelais, aHote, aPort, aMotDePasse, aDossier, aAutres);
+    const bool ecoute = AttendreEcoute(aRelais, port);
+    EXPECT_TRUE(ecoute) << aRelais.Sortie();
+    return ecoute ? port : QString();
 }
 
 void LancerClient(TProcessus &aClient, const QString &aPort, const QString &aLogin,

@@ -11,9 +11,9 @@
 namespace essai
 {
 
-// Account the relay logs in to the main server with (in the users files of the tests).
-inline const QString LoginRelais = QStringLiteral("admin");
-inline const QString MotDePasseRelais = QStringLiteral("racine");
+// The relay logs in to the main server as the guest code with the extended account "SPR"
+// (in the users files of the tests) and this password.
+inline const QString MotDePasseRelais = QStringLiteral("relais");
 
 // The demonstration program aNom ("zebserveur", "zebclient"), built next to the relay.
 QString ProgrammeDemo(const QString &aNom);
@@ -50,17 +50,32 @@ struct TProcessus {
 QString DemarrerServeur(TProcessus &aServeur, const QString &aFichier,
                         const QStringList &aAutres = {});
 
-// Starts the relay against the main server aHote:aPort, logging in as aLogin with
-// aMotDePasse, its data under aDossierDonnees. The one place that knows the relay's
-// command line.
-void LancerRelais(TProcessus &aRelais, const QString &aHote, const QString &aPort,
-                  const QString &aLogin, const QString &aMotDePasse, const QString &aDossierDonnees,
-                  const QStringList &aAutres = {});
-// LancerRelais, then waits until the relay serves; returns its listening port, empty
-// otherwise (the test then fails).
+// The environment of a relay whose settings, registry store and data all live under
+// aDossier (created when missing), off-screen.
+QProcessEnvironment EnvironnementRelais(const QString &aDossier);
+
+// Writes the relay's settings file in aDossier: outside clients on TCP aPortTcp, presence
+// off.
+void EcrireParametresRelais(const QString &aDossier, const QString &aPortTcp);
+
+// A TCP port of the loopback nobody listens on right now.
+QString PortLibre();
+
+// Starts the relay as its service runs, against the main server aHote:aPort, its password
+// given in the printable form, its files under aDossier, listening on a free port written
+// to its settings file; returns that port. The one place that knows the relay's command
+// line.
+QString LancerRelais(TProcessus &aRelais, const QString &aHote, const QString &aPort,
+                     const QString &aMotDePasse, const QString &aDossier,
+                     const QStringList &aAutres = {});
+// Whether something accepts connections on 127.0.0.1:aPort before the deadline, or before
+// aProcessus ends.
+bool AttendreEcoute(TProcessus &aProcessus, const QString &aPort);
+// LancerRelais, then waits until the relay serves outside clients; returns its listening
+// port, empty otherwise (the test then fails).
 QString DemarrerRelais(TProcessus &aRelais, const QString &aHote, const QString &aPort,
-                       const QString &aLogin, const QString &aMotDePasse,
-                       const QString &aDossierDonnees, const QStringList &aAutres = {});
+                       const QString &aMotDePasse, const QString &aDossier,
+                       const QStringList &aAutres = {});
 
 // Starts zebclient against 127.0.0.1:aPort as aLogin (password in the environment) with
 // aAutres.

@@ -1,5 +1,6 @@
 #include "ApplicationRelais.h"
 #include "BoiteMessageEssai.h"
+#include "ProcessusEssai.h"
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
 #include "shell/Const_Guids.h"
@@ -144,10 +145,9 @@ TEST(InstanceApplication, AskingBeforeRegistrationRaises)
 
 TEST(Executable, StopsCleanlyOnSigterm)
 {
+    QTemporaryDir dossier;
     QProcess relais;
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    environnement.insert("QT_QPA_PLATFORM", "offscreen");
-    relais.setProcessEnvironment(environnement);
+    relais.setProcessEnvironment(essai::EnvironnementRelais(dossier.filePath("relais")));
     relais.start(ZEBRELAIS_EXE, {});
     ASSERT_TRUE(relais.waitForStarted(10000));
     // Give it time to enter its loop, then ask it to stop.

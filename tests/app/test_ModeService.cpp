@@ -1,3 +1,5 @@
+#include "ProcessusEssai.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
@@ -42,9 +44,9 @@ TEST(ModeService, ReportsReadyThenStopsOnceOnSigterm)
     QTemporaryDir dossier;
     TSocketNotification notifications(dossier.filePath("notify"));
     QProcess relais;
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    // Its settings and data in the test's folder.
+    QProcessEnvironment environnement = essai::EnvironnementRelais(dossier.filePath("relais"));
     environnement.insert("NOTIFY_SOCKET", dossier.filePath("notify"));
-    environnement.insert("XDG_DATA_HOME", dossier.path());
     environnement.remove("DISPLAY");
     environnement.remove("QT_QPA_PLATFORM"); // no display: the service starts off-screen itself
     relais.setProcessEnvironment(environnement);

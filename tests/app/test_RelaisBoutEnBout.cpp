@@ -42,12 +42,16 @@ protected:
         EcrireFichier(QString::fromUtf8(FichierUtilisateurs));
         PortServeur = essai::DemarrerServeur(Serveur, Fichier);
         ASSERT_FALSE(PortServeur.isEmpty());
-        PortRelais = essai::DemarrerRelais(Relais, "127.0.0.1", PortServeur, essai::LoginRelais,
+        PortRelais = essai::DemarrerRelais(Relais, "127.0.0.1", PortServeur,
                                            essai::MotDePasseRelais, Dossier.filePath("donnees"));
         ASSERT_FALSE(PortRelais.isEmpty());
         // The relay's own connection on the main server.
         IdentRelais = Serveur.Attendre(QRegularExpression("^Connexion (\\d+) ouverte$")).toInt();
         ASSERT_NE(IdentRelais, 0) << Serveur.Sortie();
+        // The probe that saw the relay listening came and went as an outside client: its
+        // sub-connection is gone before the test begins.
+        ASSERT_FALSE(Serveur.Attendre(QRegularExpression("^Connexion \\d+ fermée$")).isEmpty())
+            << Serveur.Sortie();
     }
 
     void EcrireFichier(const QString &aTexte)
