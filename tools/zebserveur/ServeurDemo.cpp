@@ -19,6 +19,12 @@
 
 void RecenserClassesSerialisation();
 
+namespace
+{
+// Quiet time after the last change of the users file before it is read again.
+constexpr int DELAI_RECHARGEMENT_MS = 200;
+} // namespace
+
 bool LireVersionDemo(const QString &aTexte, std::array<quint32, 4> &aVersion)
 {
     const QStringList parties = aTexte.split(QLatin1Char('.'));
@@ -85,9 +91,17 @@ TServeurDemo::TServeurDemo(TJournal aJournal)
         if (!FOptions.Silencieux)
             Journaliser(TexteZebServeur(TexteServeur::FinRequete));
     };
-    connect(&FSurveillance, &QFileSystemWatcher::fileChanged, this, [this](const QString &) {
+    FRechargementDiffere.setSingleShot(true);
+    FRechargementDiffere.setInterval(DELAI_RECHARGEMENT_MS);
+    connect(&FRechargementDiffere, &QTimer::timeout, this, [this] {
         Journaliser(TexteZebServeur(TexteServeur::FichierModifie));
         RechargerUtilisateurs();
+    });
+    connect(&FSurveillance, &QFileSystemWatcher::fileChanged, this, [this](const QString &) {
+        FRechargementDiffere.start();
+        // Editors often replace the file: keep watching the new one.
+        if (!FSurveillance.files().contains(FOptions.FichierUtilisateurs))
+            FSurveillance.addPath(FOptions.FichierUtilisateurs);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -72,6 +73,9 @@ private:
     std::shared_ptr<TGestionnaireInterlocuteurs> FInterlocuteurs;
     TOvServeurDemo FServeur;
     QFileSystemWatcher FSurveillance;
+    // A file being written fires several changes, the first on a truncated file: the reload
+    // waits until the changes stop, so a half-written file never empties the base.
+    QTimer FRechargementDiffere;
     quint32 FNumeroDiffusion = 0;
     bool FDemarre = false;
 };
