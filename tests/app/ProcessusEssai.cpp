@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace essai
 {
@@ -178,6 +182,29 @@ void LancerClient(TProcessus &aClient, const QString &aPort, const QString &aLog
     aClient.P->setProcessEnvironment(Environnement(aMotDePasse));
     aClient.P->start(ProgrammeDemo(QStringLiteral("zebclient")),
                      QStringList{"--adresse", "127.0.0.1:" + aPort, "--login", aLogin} + aAutres);
+}
+
+TSocketNotification::TSocketNotification(const QString &aChemin) : FChemin(aChemin.toUtf8())
+{
+    FDescripteur = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::strncpy(adresse.sun_path, FChemin.constData(), sizeof(adresse.sun_path) - 1);
+    ::bind(FDescripteur, reinterpret_cast<sockaddr *>(&adresse), sizeof(adresse));
+    timeval delai{DelaiMs / 1000, 0};
+    ::setsockopt(FDescripteur, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof(delai));
+}
+
+TSocketNotification::~TSocketNotification()
+{
+    ::close(FDescripteur);
+}
+
+QString TSocketNotification::Lire(bool aAttendre)
+{
+    char tampon[512];
+    const ssize_t n = ::recv(FDescripteur, tampon, sizeof(tampon), aAttendre ? 0 : MSG_DONTWAIT);
+    return n > 0 ? QString::fromUtf8(tampon, int(n)) : QString();
 }
 
 } // namespace essai

@@ -77,6 +77,22 @@ QString DemarrerRelais(TProcessus &aRelais, const QString &aHote, const QString 
                        const QString &aMotDePasse, const QString &aDossier,
                        const QStringList &aAutres = {});
 
+// A datagram socket where the relay's service reports arrive, as systemd's would.
+class TSocketNotification
+{
+public:
+    explicit TSocketNotification(const QString &aChemin);
+    ~TSocketNotification();
+    TSocketNotification(const TSocketNotification &) = delete;
+    TSocketNotification &operator=(const TSocketNotification &) = delete;
+    // The next report; with aAttendre false only one already there. Empty when none came.
+    QString Lire(bool aAttendre = true);
+
+private:
+    QByteArray FChemin;
+    int FDescripteur = -1;
+};
+
 // Starts zebclient against 127.0.0.1:aPort as aLogin (password in the environment) with
 // aAutres.
 void LancerClient(TProcessus &aClient, const QString &aPort, const QString &aLogin,

@@ -13,11 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace
 {
@@ -181,33 +177,6 @@ TEST_F(DemarrageRelaisServeurAncien, ServerOfAnotherVersionIsRefused)
         << contenu.right(600).toStdString();
 }
 
-// A datagram socket where the relay's service reports arrive, as systemd's would.
-class TSocketNotification
-{
-public:
-    explicit TSocketNotification(const QString &aChemin) : FChemin(aChemin.toUtf8())
-    {
-        FDescripteur = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-        sockaddr_un adresse{};
-        adresse.sun_family = AF_UNIX;
-        std::strncpy(adresse.sun_path, FChemin.constData(), sizeof(adresse.sun_path) - 1);
-        ::bind(FDescripteur, reinterpret_cast<sockaddr *>(&adresse), sizeof(adresse));
-        timeval delai{30, 0};
-        ::setsockopt(FDescripteur, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof(delai));
-    }
-    ~TSocketNotification() { ::close(FDescripteur); }
-    QString Lire()
-    {
-        char tampon[512];
-        const ssize_t n = ::recv(FDescripteur, tampon, sizeof(tampon), 0);
-        return n > 0 ? QString::fromUtf8(tampon, n) : QString();
-    }
-
-private:
-    QByteArray FChemin;
-    int FDescripteur = -1;
-};
-
 // As systemd runs the installed unit: the password comes through a credential file, the
 // readiness and the stop are reported on the notification socket, no display.
 TEST_F(DemarrageRelais, ServiceWithItsCredentialReachesServiceWithoutDisplay)
@@ -218,7 +187,7 @@ TEST_F(DemarrageRelais, ServiceWithItsCredentialReachesServiceWithoutDisplay)
     ASSERT_TRUE(credential.open(QIODevice::WriteOnly));
     credential.write(BrouillerMotDePasse(essai::MotDePasseRelais).toUtf8());
     credential.close();
-    TSocketNotification notifications(Dossier.filePath("notify"));
+    essai::TSocketNotification notifications(Dossier.filePath("notify"));
 
     const QString portRelais = essai::PortLibre();
     essai::EcrireParametresRelais(DossierRelais(), portRelais);
