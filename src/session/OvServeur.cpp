@@ -69,7 +69,26 @@ TOvServeur::TOvServeur(QObject *aOwner)
     InitialiserPorts();
 }
 
-TOvServeur::~TOvServeur() = default;
+TOvServeur::~TOvServeur()
+{
+    // Close the connections while this part still stands: closing reports removed clients
+    // to its handlers, its publisher and its black-listing, which all go before the base
+    // part's own clean-up. Then nothing of this part may be reached any more.
+    for (TCommunicationIp *c : {static_cast<TCommunicationIp *>(CommunicationUdp()),
+                                static_cast<TCommunicationIp *>(CommunicationTcp())})
+        if (c)
+            c->Desactiver(MDA_Aucun, true);
+    if (TCommunicationUdpServeur *udp = CommunicationUdpServeur()) {
+        udp->SurChangementClientsPresents = nullptr;
+        udp->RemplirHostServeur = nullptr;
+    }
+    if (TCommunicationTcpServeur *tcp = CommunicationTcpServeur()) {
+        tcp->SurChangementClientsConnectes = nullptr;
+        tcp->SurTraitementOrdreReseauAutorise = nullptr;
+        tcp->RemplirHostServeur = nullptr;
+        tcp->SurReceptionHostClient = nullptr;
+    }
+}
 
 TCommunicationTcpServeur *TOvServeur::CommunicationTcpServeur() const
 {

@@ -170,3 +170,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasLoginEtendu> &aInfo) { return aInfo.param.Nom; });
 
 } // namespace
+
+// A server destroyed with clients still connected closes them while its own part stands:
+// their removal reaches its event, and each client learns it lost the connection.
+TEST(OvServeurDestruction, ClientsConnectesFermesAvantLaFinDuServeur)
+{
+    auto serveur = std::make_unique<TOvServeur>();
+    serveur->BlackListage().SetLimiteBlackListage(false, 100000);
+    serveur->BlackListage().SetLimiteBlackListage(true, 100000);
+    serveur->DefinirActiverUdp(false);
+    serveur->DefinirPortLocalTcp(QStringLiteral("0"));
+    serveur->Demarrer();
+    ASSERT_TRUE(serveur->TcpActif());
+    std::vector<TypeGenreChangementClientsConnectes> changements;
+    serveur->SurChangementClientsConnectes =
+        [&changements](quint32, TypeGenreChangementClientsConnectes aChangement, quint32) {
+            changements.push_back(aChangement);
+        };
+    TClientEssai client;
+    client.Client->ConnecterServeur(
+        QStringLiteral("127.0.0.1"),
+        QString::number(serveur->CommunicationTcpServeur()->PortEcoute()));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return client.HostServeur.has_value(); }));
+    const std::size_t avant = changements.size();
+
+    serveur.reset();
+    EXPECT_GT(changements.size(), avant);
+    EXPECT_TRUE(zebtest::AttendreQue([&] { return !client.Client->TcpActif(); }));
+}
