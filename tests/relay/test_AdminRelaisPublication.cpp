@@ -1,6 +1,7 @@
 // The publication administrator: opening the relay server built by its module to outside
 // clients and closing it, the refusal when it cannot open, and what it passes through.
 #include "../common/TestHelpers.h"
+#include "EssaiParametresServeurRelais.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/AdminRelaisPublication.h"
 #include "relay/ModuleServeurRelais.h"
@@ -60,20 +61,15 @@ public:
     void SetGestionnaireEvenements(TMulticastEventsManager *) override {}
 };
 
-class AdminRelaisPublicationTest : public ::testing::Test
+class AdminRelaisPublicationTest : public TEssaiParametresServeurRelais
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dossier.isValid());
-        parametres::DefinirDossierParametres(Dossier.path());
-        AdresseEcoute = platform::AdresseEcouteTcp();
-        platform::DefinirAdresseEcouteTcp(QHostAddress(QHostAddress::LocalHost));
         // No stored settings at all: neither connection nor security parameters.
-        Document = std::make_shared<TPersistanceParametresApplicatif>(Fichier());
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            guids::IStockageParametresConnexionServeur,
-            std::make_shared<TStockageParametresConnexionServeur>(Document));
+        TEssaiParametresServeurRelais::SetUp();
+        if (HasFatalFailure())
+            return;
         Module = std::make_unique<TModuleServeurRelais>(Document);
         Module->Configurer(QStringLiteral("ZEB"), QStringLiteral("55300"), true,
                            QStringLiteral("49600"));
@@ -88,13 +84,9 @@ protected:
         Clients.clear();
         Admin.reset();
         Module.reset();
-        TSingletonDictionnaireExtensions::SupprimerExtension(
-            guids::IStockageParametresConnexionServeur);
-        platform::DefinirAdresseEcouteTcp(AdresseEcoute);
-        parametres::DefinirDossierParametres(QString());
+        TEssaiParametresServeurRelais::TearDown();
     }
 
-    QString Fichier() const { return QDir(Dossier.path()).filePath(QStringLiteral("relais.xcfg")); }
     TOvServeurRelais &Serveur() { return *Module->Serveur(); }
     quint16 PortEcoute() { return Serveur().CommunicationTcpServeur()->PortEcoute(); }
 
@@ -109,9 +101,6 @@ protected:
         return c;
     }
 
-    QTemporaryDir Dossier;
-    QHostAddress AdresseEcoute;
-    std::shared_ptr<TPersistanceParametresApplicatif> Document;
     std::unique_ptr<TModuleServeurRelais> Module;
     std::unique_ptr<TAdminRelaisPublication> Admin;
     std::vector<std::unique_ptr<TClientExterieur>> Clients;

@@ -2,6 +2,7 @@
 // publishes, the socket-error reports, the host record it fills, its security parameters
 // and what it saves when it goes.
 #include "../common/TestHelpers.h"
+#include "EssaiParametresServeurRelais.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/ModuleServeurRelais.h"
 #include "relay/OvServeurRelais.h"
@@ -89,19 +90,14 @@ QString TexteStocke(const QString &aFichier, const QString &aElement, const QStr
     return document.documentElement().firstChildElement(aElement).firstChildElement(aEnfant).text();
 }
 
-class ModuleServeurRelaisTest : public ::testing::Test
+class ModuleServeurRelaisTest : public TEssaiParametresServeurRelais
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dossier.isValid());
-        parametres::DefinirDossierParametres(Dossier.path());
-        AdresseEcoute = platform::AdresseEcouteTcp();
-        platform::DefinirAdresseEcouteTcp(QHostAddress(QHostAddress::LocalHost));
-        Document = std::make_shared<TPersistanceParametresApplicatif>(Fichier());
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            guids::IStockageParametresConnexionServeur,
-            std::make_shared<TStockageParametresConnexionServeur>(Document));
+        TEssaiParametresServeurRelais::SetUp();
+        if (HasFatalFailure())
+            return;
         TSingletonDictionnaireExtensions::AjouterExtension(
             guids::IInformationApplication, std::make_shared<TInformationApplicationEssai>());
         platform::InstallerBoiteMessage(Boite);
@@ -112,13 +108,8 @@ protected:
         Module.reset();
         platform::InstallerBoiteMessage(nullptr);
         TSingletonDictionnaireExtensions::SupprimerExtension(guids::IInformationApplication);
-        TSingletonDictionnaireExtensions::SupprimerExtension(
-            guids::IStockageParametresConnexionServeur);
-        platform::DefinirAdresseEcouteTcp(AdresseEcoute);
-        parametres::DefinirDossierParametres(QString());
+        TEssaiParametresServeurRelais::TearDown();
     }
-
-    QString Fichier() const { return QDir(Dossier.path()).filePath(QStringLiteral("relais.xcfg")); }
 
     // Writes ROOT/<aElement>/<child>=<text> for each pair, and saves the document.
     void Stocker(const QString &aElement, const std::vector<std::pair<QString, QString>> &aFeuilles)
@@ -142,9 +133,6 @@ protected:
     }
     TOvServeurRelais &Serveur() { return *Module->Serveur(); }
 
-    QTemporaryDir Dossier;
-    QHostAddress AdresseEcoute;
-    std::shared_ptr<TPersistanceParametresApplicatif> Document;
     std::shared_ptr<TBoiteEnregistreuse> Boite = std::make_shared<TBoiteEnregistreuse>();
     std::unique_ptr<TModuleServeurRelais> Module;
 };
