@@ -21,6 +21,7 @@
 #include "settings/ImplPersistanceParametresApplicatif.h"
 #include "settings/ImplStockageParametresConnexionServeur.h"
 #include "settings/Registre.h"
+#include "shell/CmdLine.h"
 #include "shell/Const_Guids.h"
 #include "shell/Const_Shell.h"
 #include "shell/Crc32.h"
@@ -29,7 +30,6 @@
 #include "users/ChiffrementLogin.h"
 #include "users/GestionBaseUtilisateurs.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 
 // ---------------------------------------------------------------- relay level
@@ -108,12 +108,8 @@ void TApplicationRelais::OuvrirJournaux()
 QStringList TApplicationRelais::ParametresPositionnels() const
 {
     QStringList parametres;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--"))
-            break;
-        parametres << arguments[i];
-    }
+    for (int i = 1; i <= TCmdLine::ParamCount(); ++i)
+        parametres << TCmdLine::ParamStr(i);
     return parametres;
 }
 
