@@ -1,6 +1,7 @@
 #include "relay/OvClientRelais.h"
 
 #include "relay/OvServeurRelais.h"
+#include "serialization/GestionnaireInterlocuteurs.h"
 #include "serialization/I_Interlocuteur.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
@@ -190,10 +191,7 @@ bool TOvClientRelais::DeserialiserEtGererOrdreReseauTcp(qint32 aIdentifiantInter
                                                         const TypeInfosEchange &aInfosEchange,
                                                         const QString &aNomOrdre)
 {
-    const auto gestionnaire =
-        TSingletonDictionnaireExtensions::Obtenir<IGestionnaireInterlocuteurs>(
-            guids::IGestionnaireInterlocuteurs);
-    if (!gestionnaire || !gestionnaire->Interlocuteur(aIdentifiantInterlocuteur))
+    if (!TGestionnaireInterlocuteurs::InterlocuteurPublie(aIdentifiantInterlocuteur))
         return false;
     return TOvClient::DeserialiserEtGererOrdreReseauTcp(aIdentifiantInterlocuteur, aAdresse,
                                                         aInterceptionPossible, aDonnees, aTaille,

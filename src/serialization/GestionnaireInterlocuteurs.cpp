@@ -36,3 +36,9 @@ IGestionnaireInterlocuteursPtr TGestionnaireInterlocuteurs::Publie()
     return TSingletonDictionnaireExtensions::Obtenir<IGestionnaireInterlocuteurs>(
         guids::IGestionnaireInterlocuteurs);
 }
+
+IInterlocuteurPtr TGestionnaireInterlocuteurs::InterlocuteurPublie(qint32 aIdent)
+{
+    const IGestionnaireInterlocuteursPtr gestionnaire = Publie();
+    return gestionnaire ? gestionnaire->Interlocuteur(aIdent) : nullptr;
+}

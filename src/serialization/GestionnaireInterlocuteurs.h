@@ -18,6 +18,8 @@ public:
     static IGestionnaireInterlocuteursPtr Publier();
     static void Retirer();
     static IGestionnaireInterlocuteursPtr Publie();
+    // The interlocutor registered under aIdent in the published manager (nullptr when none).
+    static IInterlocuteurPtr InterlocuteurPublie(qint32 aIdent);
 
 private:
     QHash<qint32, IInterlocuteurPtr> FInterlocuteurs;

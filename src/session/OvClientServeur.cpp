@@ -7,6 +7,7 @@
 #include "serialization/Comportements.h"
 #include "serialization/Const_Serialisation.h"
 #include "serialization/FormesSerialisation.h"
+#include "serialization/GestionnaireInterlocuteurs.h"
 #include "serialization/Resultat.h"
 #include "serialization/TraitementOrdres.h"
 #include "session/Const_Session.h"
@@ -549,11 +550,8 @@ bool TOvClientServeur::DeserialiserEtGererOrdreReseau(
         IntercepterOrdreReseau(aIdentifiantInterlocuteur, aAdresse, aDonnees, aTaille,
                                aInfosEchange, aNomOrdre))
         return true;
-    const auto gestionnaire =
-        TSingletonDictionnaireExtensions::Obtenir<IGestionnaireInterlocuteurs>(
-            guids::IGestionnaireInterlocuteurs);
     const IInterlocuteurPtr interlocuteur =
-        gestionnaire ? gestionnaire->Interlocuteur(aIdentifiantInterlocuteur) : nullptr;
+        TGestionnaireInterlocuteurs::InterlocuteurPublie(aIdentifiantInterlocuteur);
     if (!interlocuteur)
         return true;
 

@@ -4,6 +4,7 @@
 #include "platform/Horloge.h"
 #include "security/BlackListageClientServeur.h"
 #include "serialization/CommandesChargementBase.h"
+#include "serialization/GestionnaireInterlocuteurs.h"
 #include "serialization/I_ArretServeurNecessaire.h"
 #include "serialization/I_GestionBaseUtilisateurs.h"
 #include "serialization/I_Interlocuteur.h"
@@ -669,11 +670,8 @@ bool TOvServeur::DeserialiserEtGererOrdreReseauTcp(qint32 aIdentifiantInterlocut
                                                    const TypeInfosEchange &aInfosEchange,
                                                    const QString &aNomOrdre)
 {
-    const auto gestionnaire =
-        TSingletonDictionnaireExtensions::Obtenir<IGestionnaireInterlocuteurs>(
-            guids::IGestionnaireInterlocuteurs);
     const IInterlocuteurPtr interlocuteur =
-        gestionnaire ? gestionnaire->Interlocuteur(aIdentifiantInterlocuteur) : nullptr;
+        TGestionnaireInterlocuteurs::InterlocuteurPublie(aIdentifiantInterlocuteur);
     // Orders for the main server's interlocutor are forwarded, not run here.
     if (!interlocuteur || std::dynamic_pointer_cast<IInterlocuteurServeur>(interlocuteur))
         return false;
@@ -846,12 +844,9 @@ void TOvServeur::EnvoyerMessageUtilisateur(const TypeOctetsLoginCrypte &aUtilisa
 
 void TOvServeur::DiffuserModificationBase(const TOrdreReseauPtr &aOrdre, qint32 aOption)
 {
-    const auto gestionnaire =
-        TSingletonDictionnaireExtensions::Obtenir<IGestionnaireInterlocuteurs>(
-            guids::IGestionnaireInterlocuteurs);
-    if (gestionnaire)
-        aOrdre->SetInterlocuteur(
-            gestionnaire->Interlocuteur(IDENT_INTERLOCUTEUR_BASE_UTILISATEURS));
+    if (TGestionnaireInterlocuteurs::Publie())
+        aOrdre->SetInterlocuteur(TGestionnaireInterlocuteurs::InterlocuteurPublie(
+            IDENT_INTERLOCUTEUR_BASE_UTILISATEURS));
     IResultatPtr resultat;
     EnvoyerOrdreReseauAsynchrone(TCP, {0, GE_TousLogues}, resultat, aOption, aOrdre);
 }
