@@ -10,7 +10,11 @@ bool TEspacementTentatives::Permise() const
     const TDateTime maintenant = platform::Maintenant();
     if (maintenant >= FProchaine)
         return true;
-    // Nothing else may wake an idle loop: a timer brings the next idle pass.
+    // Nothing else may wake an idle loop: a timer brings the next idle pass (one per wait,
+    // however many passes ask meanwhile).
+    if (FReveilPrevu == FProchaine)
+        return false;
+    FReveilPrevu = FProchaine;
     const int restantMs = int(std::ceil((FProchaine - maintenant) / platform::UneMilliseconde));
     if (QCoreApplication::instance())
         QTimer::singleShot(std::max(restantMs, 1), QCoreApplication::instance(), [] {});

@@ -22,5 +22,6 @@ public:
 
 private:
     TDateTime FProchaine = 0;
+    mutable TDateTime FReveilPrevu = 0;
     int FAttenteSecondes = 0;
 };
