@@ -10,13 +10,13 @@
 #include "relay/AdminRelaisPublication.h"
 #include "relay/FenetresSansEcran.h"
 #include "relay/I_PersonnalisationRelais.h"
+#include "relay/InterlocuteursServeurPrincipal.h"
 #include "relay/ModuleClientRelais.h"
 #include "relay/ModuleServeurRelais.h"
 #include "relay/OvClientRelais.h"
 #include "relay/OvServeurRelais.h"
 #include "relay/PersonnalisationRelais.h"
 #include "serialization/GestionnaireInterlocuteurs.h"
-#include "serialization/Interlocuteur.h"
 #include "settings/ImplInformationsConnexion.h"
 #include "settings/ImplPersistanceParametresApplicatif.h"
 #include "settings/ImplStockageParametresConnexionServeur.h"
@@ -33,6 +33,9 @@
 #include <QGuiApplication>
 
 // ---------------------------------------------------------------- relay level
+
+TApplicationRelais::TApplicationRelais() = default;
+TApplicationRelais::~TApplicationRelais() = default;
 
 void TApplicationRelais::Initialiser()
 {
@@ -146,9 +149,6 @@ template <class I> IInterfacePtr SansPropriete(I *aObjet)
 {
     return IInterfacePtr(std::shared_ptr<void>(), static_cast<IInterface *>(aObjet));
 }
-
-// Idents under which the remote-invocation layer finds the main server, in this order.
-constexpr qint32 IdentsInterlocuteursServeur[] = {2, 8, 4, 16};
 } // namespace
 
 std::shared_ptr<IPersonnalisationRelais> TApplicationRelais::Sequence() const
@@ -197,6 +197,7 @@ void TApplicationRelais::CreerModules()
 
 void TApplicationRelais::DetruireModules()
 {
+    FInterlocuteursServeur.reset();
     DefinirTraitementInactivite({});
     if (FModuleServeur)
         GestionnaireEvenements().Evenement<TInfosServeurDonneeChangeEvent>().Remove(
@@ -221,8 +222,8 @@ void TApplicationRelais::CreerInterlocuteurs()
         ObtenirService<IGestionnaireInterlocuteurs>(guids::IGestionnaireInterlocuteurs);
     if (!interlocuteurs || !FClientRelais)
         return;
-    for (const qint32 ident : IdentsInterlocuteursServeur)
-        interlocuteurs->Ajouter(ident, std::make_shared<TInterlocuteur>(ident, FClientRelais));
+    FInterlocuteursServeur = std::make_unique<TInterlocuteursServeurPrincipal>(
+        interlocuteurs, FClientRelais, &GestionnaireEvenements());
 }
 
 void TApplicationRelais::AppliquerParametresPositionnels(const QStringList &aParametres)
@@ -336,6 +337,8 @@ void TApplicationRelaisZeb::CreerModules()
 
 void TApplicationRelaisZeb::DetruireModules()
 {
+    // Before the client they talk through goes.
+    FInterlocuteursServeur.reset();
     if (FModuleServeur && FClientRelais) {
         FModuleServeur->Serveur()->SetPartenaire(nullptr);
         FClientRelais->SetPartenaire(nullptr);

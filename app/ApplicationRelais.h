@@ -11,10 +11,14 @@ class IPersonnalisationRelais;
 class TModuleClientRelais;
 class TModuleServeurRelais;
 class TOvClientRelais;
+class TInterlocuteursServeurPrincipal;
 
 class TApplicationRelais : public TApplicationCommuneOrvane
 {
 public:
+    TApplicationRelais();
+    ~TApplicationRelais() override;
+
     void Initialiser() override;
     void LancerApplication() override;
     void Finaliser() override;
@@ -54,6 +58,7 @@ protected:
 
     std::unique_ptr<TModuleServeurRelais> FModuleServeur;
     TOvClientRelais *FClientRelais = nullptr;
+    std::unique_ptr<TInterlocuteursServeurPrincipal> FInterlocuteursServeur;
     std::shared_ptr<IFenetreRelais> FFenetrePrincipale;
     std::shared_ptr<IFenetreRelais> FFenetreClient;
 };

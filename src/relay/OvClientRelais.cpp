@@ -191,7 +191,7 @@ bool TOvClientRelais::DeserialiserEtGererOrdreReseauTcp(qint32 aIdentifiantInter
                                                         const TypeInfosEchange &aInfosEchange,
                                                         const QString &aNomOrdre)
 {
-    if (!TGestionnaireInterlocuteurs::InterlocuteurPublie(aIdentifiantInterlocuteur))
+    if (!InterlocuteurRecu(aIdentifiantInterlocuteur))
         return false;
     return TOvClient::DeserialiserEtGererOrdreReseauTcp(aIdentifiantInterlocuteur, aAdresse,
                                                         aInterceptionPossible, aDonnees, aTaille,

@@ -17,15 +17,6 @@ TOvClientRelais *TOvServeurRelais::ClientRelais() const
     return dynamic_cast<TOvClientRelais *>(Partenaire());
 }
 
-void TOvServeurRelais::TransmettreAuServeurPrincipal(qint32 aIdentConnexion, quint32 aOrdreID,
-                                                     const void *aParametre, quint32 aTaille)
-{
-    TCommunicationTcp *tcp = TcpPartenaireActif();
-    const qint32 identServeur = IdentConnexionPartenaire(aIdentConnexion);
-    if (tcp && identServeur != 0)
-        tcp->EnvoyerOrdre({identServeur, GE_Unique}, aOrdreID, aParametre, aTaille);
-}
-
 void TOvServeurRelais::ConnexionServeur(QObject *aSender, qint32 aIdentConnexion,
                                         qint32 aIdentConnexionServeur)
 {
@@ -33,14 +24,19 @@ void TOvServeurRelais::ConnexionServeur(QObject *aSender, qint32 aIdentConnexion
     TypeClientIP client;
     if (ChercherClient(aIdentConnexion, cle, client)) {
         client.IdentProfilServeur = IdentProfilServeur();
-        // Not ready until the main server has given the sub-connection's ident: a socket
-        // that closes meanwhile leaves the record for the late answer to remove.
-        client.ConnexionPrete = false;
-        CommunicationTcpServeur()->ClientsConnectes()->Modifier(cle, client);
         TOvClientRelais *partenaire = ClientRelais();
-        if (partenaire && partenaire->TcpActif())
+        const bool demandable = partenaire && partenaire->TcpActif();
+        // Not ready until the main server has given the sub-connection's ident: a socket
+        // that closes meanwhile leaves the record for the late answer to remove. Without a
+        // main server no answer will come, so the record stays ready to go with its socket.
+        client.ConnexionPrete = !demandable;
+        CommunicationTcpServeur()->ClientsConnectes()->Modifier(cle, client);
+        if (demandable)
             partenaire->CommunicationTcpClient()->DemanderIdentConnexion(aIdentConnexion,
                                                                          client.Adresse);
+        else if (partenaire)
+            // The relay cannot serve it now: told so, rather than left waiting for ever.
+            CommunicationTcpServeur()->DeconnecterClient(cle, MDA_ArretFonctionServeur, 0);
     }
     TOvServeur::ConnexionServeur(aSender, aIdentConnexion, aIdentConnexionServeur);
 }
@@ -68,8 +64,8 @@ void TOvServeurRelais::ReceptionHostClient(QObject *aSender, qint32 aIdentConnex
     TypeClientIP client;
     if (Partenaire() && ChercherClient(aIdentConnexion, cle, client)) {
         const QByteArray octets = aHostClient.Octets();
-        TransmettreAuServeurPrincipal(aIdentConnexion, CM_ENVOYER_HOST, octets.constData(),
-                                      quint32(octets.size()));
+        TransmettreOrdrePartenaire(aIdentConnexion, CM_ENVOYER_HOST, octets.constData(),
+                                   quint32(octets.size()));
     }
     TOvServeur::ReceptionHostClient(aSender, aIdentConnexion, aHostClient);
 }
@@ -78,9 +74,10 @@ bool TOvServeurRelais::TraiterDemanderModeExclusif(const TypeSockAddrIn &,
                                                    const TypeInfosEchange &aInfosEchange, quint32,
                                                    const quint8 *aParametre, quint32 aTaille)
 {
-    if (aTaille == 1)
-        TransmettreAuServeurPrincipal(aInfosEchange.IdentConnexion, CM_DEMANDER_MODE_EXCLUSIF,
-                                      aParametre, aTaille);
+    // Exclusive mode is a logged-in user's request.
+    if (aTaille == 1 && ClientLogue(aInfosEchange.IdentConnexion))
+        TransmettreOrdrePartenaire(aInfosEchange.IdentConnexion, CM_DEMANDER_MODE_EXCLUSIF,
+                                   aParametre, aTaille);
     return true;
 }
 
@@ -88,9 +85,9 @@ bool TOvServeurRelais::TraiterQuitterModeExclusif(const TypeSockAddrIn &,
                                                   const TypeInfosEchange &aInfosEchange, quint32,
                                                   const quint8 *aParametre, quint32 aTaille)
 {
-    if (aTaille == 2)
-        TransmettreAuServeurPrincipal(aInfosEchange.IdentConnexion, CM_QUITTER_MODE_EXCLUSIF,
-                                      aParametre, aTaille);
+    if (aTaille == 2 && ClientLogue(aInfosEchange.IdentConnexion))
+        TransmettreOrdrePartenaire(aInfosEchange.IdentConnexion, CM_QUITTER_MODE_EXCLUSIF,
+                                   aParametre, aTaille);
     return true;
 }
 

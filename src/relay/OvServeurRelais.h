@@ -40,11 +40,4 @@ public:
     // notification and nobody else is told.
     void ChangerBaseDemandee(qint32 aIdentConnexion, TypeGenreBaseDemandee aGenre,
                              const QString &aStrBase) override;
-
-private:
-    // Sends an order the outside client aIdentConnexion sent, same bytes, to its
-    // sub-connection on the main server. Nothing when the client is not paired (ident 0
-    // would address the relay's own connection) or the partner is not active.
-    void TransmettreAuServeurPrincipal(qint32 aIdentConnexion, quint32 aOrdreID,
-                                       const void *aParametre, quint32 aTaille);
 };

@@ -18,6 +18,14 @@ bool EstServeurOuService(quint8 aGenreClient)
            aGenreClient == GP_Relais || aGenreClient == GP_ServiceWeb;
 }
 
+void StockerEtape(const TypeClientIP &aClient, const TContexteDecisionLoginServeur &aContexte)
+{
+    if (aContexte.StockerEtape)
+        aContexte.StockerEtape(aClient);
+    else
+        aContexte.Stocker(aClient);
+}
+
 // Status S with the requested base cleared, stored.
 void StockerAvecStatut(TypeClientIP &aClient, quint8 aStatut,
                        const TContexteDecisionLoginServeur &aContexte)
@@ -25,7 +33,7 @@ void StockerAvecStatut(TypeClientIP &aClient, quint8 aStatut,
     aClient.Statut = aStatut;
     aClient.GenreBaseDemandee = 0; // GBD_Nul
     aClient.StrBaseDemandee.clear();
-    aContexte.Stocker(aClient);
+    StockerEtape(aClient, aContexte);
 }
 
 // The guest check by kind of client: an unassigned event grants with LoginOk. False for a
@@ -88,7 +96,7 @@ TypeReponseLogin DeciderLoginServeur(const TypeDemandeLogin &aDemande, TypeClien
     }
     if (StatutAccorde(aClient.Statut)) {
         aClient.Statut = s;
-        aContexte.Stocker(aClient);
+        StockerEtape(aClient, aContexte);
     }
 
     const QString login = aContexte.TexteLogin(VersLoginCrypte(aClient.Login));

@@ -38,6 +38,9 @@ struct TContexteDecisionLoginServeur {
     std::function<QString(const TypeLoginCrypte &aLogin)> TexteLogin;
     // Writes the record back into the connected-clients table.
     std::function<void(const TypeClientIP &aClient)> Stocker;
+    // The stores of the decision's intermediate steps, which announce nothing to the client
+    // (Stocker when not assigned); only the final store re-sends the exclusive mode.
+    std::function<void(const TypeClientIP &aClient)> StockerEtape;
     // A guest login asking for more than guest rights on a primary connection.
     std::function<void(const TypeClientIP &aClient)> SignalerLoginInvite;
     TEvenementsAccesLoginServeur Evenements;

@@ -441,6 +441,8 @@ void TOvClient::TerminerLogin(const TypeReponseLogin &aReponse)
 void TOvClient::RecupererBaseUtilisateurs()
 {
     auto commande = std::make_shared<TCommandeRecupererBaseUtilisateurs>();
+    // The main server runs users-base orders for its users-base interlocutor only.
+    commande->SetInterlocuteur(InterlocuteurBaseUtilisateurs());
     IResultatPtr resultat;
     EnvoyerOrdreReseauSynchrone(1, {IdentConnexion(), GE_Unique}, resultat, 0, commande);
     if (EstEchec(resultat))
@@ -448,6 +450,13 @@ void TOvClient::RecupererBaseUtilisateurs()
     if (const auto base = TSingletonDictionnaireExtensions::Obtenir<IGestionBaseUtilisateurs>(
             guids::IGestionBaseUtilisateurs))
         commande->AppliquerBaseRecue(*base);
+}
+
+void TOvClient::ReponseNonRecue(const QString &aNomOrdre)
+{
+    TOvClientServeur::ReponseNonRecue(aNomOrdre);
+    if (TCommunicationTcp *tcp = CommunicationTcp(); tcp && tcp->Actif())
+        tcp->Desactiver(MDA_Aucun, true);
 }
 
 // ---- Answers for relayed clients ----

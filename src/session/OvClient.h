@@ -100,8 +100,8 @@ public:
     void DemanderLogin(qint32 aIdentConnexion, TypeStatutConnection aStatut);
     // Closes UDP (MDA_Silencieux, not forced), sets the TCP remote address and port, opens TCP.
     void ConnecterServeur(const QString &aAdresse, const QString &aPort);
-    // Fetches the users base synchronously and, unless the result is a failure, loads it into
-    // the published users base.
+    // Fetches the users base synchronously from the users-base interlocutor (ident 8) and,
+    // unless the result is a failure, loads it into the published users base.
     void RecupererBaseUtilisateurs();
     // Stores aVersion as the server's; OnVerifierVersionServeur decides when assigned,
     // otherwise the first three numbers must be this program's.
@@ -205,6 +205,9 @@ public:
                                    const QString &aTexte) override;
 
 protected:
+    // A server that stays connected but does not answer is given up: the connection is closed
+    // so that whoever drives it starts again.
+    void ReponseNonRecue(const QString &aNomOrdre) override;
     // Handler of CM_RECONNEXION: identifies again with the stored credentials.
     virtual bool TraiterReconnexion(const TypeSockAddrIn &aAdresse,
                                     const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,

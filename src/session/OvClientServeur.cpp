@@ -1,5 +1,6 @@
 #include "session/OvClientServeur.h"
 
+#include "journal/I_JournauxEvenements.h"
 #include "platform/BoucleEvenements.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
@@ -8,18 +9,22 @@
 #include "serialization/Const_Serialisation.h"
 #include "serialization/FormesSerialisation.h"
 #include "serialization/GestionnaireInterlocuteurs.h"
+#include "serialization/Interlocuteur.h"
 #include "serialization/Resultat.h"
 #include "serialization/TraitementOrdres.h"
+#include "session/Const_Serveur.h"
 #include "session/Const_Session.h"
 #include "session/I_OrdreEmetteur.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "transport/CommunicationTcpClient.h"
 #include "transport/Const_Transport.h"
+#include "transport/Const_TransportTcp.h"
 #include "users/NotificateursBaseUtilisateurs.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLocale>
 
 namespace
 {
@@ -436,6 +441,10 @@ void TOvClientServeur::EnvoyerOrdreReseauSynchrone(qint32 aProto,
     if (communication && communication->Actif())
         AttendreReponse();
 
+    if (FDelaiDepasse) {
+        ReponseNonRecue(aOrdre->NomClasse());
+        throw EDelaiReponseDepasse(TexteDelaiReponseDepasse(aOrdre->NomClasse()));
+    }
     if (FReponse.isEmpty())
         throw Exception(platform::Texte(ressources::TR_ErreurReseauPerteConnexion));
     const QByteArray reponse = FReponse;
@@ -464,6 +473,17 @@ void TOvClientServeur::EnvoyerOrdreReseauSynchrone(qint32 aProto,
 void TOvClientServeur::AttendreReponse()
 {
     FFinAttente = false;
+    FDelaiDepasse = false;
+    // Wakes the nested loop at the deadline, even when nothing else happens.
+    QTimer limite;
+    limite.setSingleShot(true);
+    if (FDelaiMaxReponse > 0) {
+        QObject::connect(&limite, &QTimer::timeout, this, [this] {
+            FDelaiDepasse = !FFinAttente;
+            FFinAttente = true;
+        });
+        limite.start(FDelaiMaxReponse);
+    }
     const bool progressionVoulue = AfficherProgressionAttente();
     const TDateTime debut = platform::Maintenant();
     if (progressionVoulue)
@@ -491,6 +511,21 @@ void TOvClientServeur::AttendreReponse()
                 progression->Demarrer();
         }
     }
+}
+
+void TOvClientServeur::ReponseNonRecue(const QString &aNomOrdre)
+{
+    if (const auto journaux = TSingletonDictionnaireExtensions::Obtenir<IJournauxEvenements>(
+            guids::IJournauxEvenements))
+        journaux->Ecrire(QString::fromLatin1(CATEGORIE_JOURNAL_BASE),
+                         platform::Texte(ressources::TR_Anomalie), QString(),
+                         TexteDelaiReponseDepasse(aNomOrdre), 0);
+}
+
+QString TOvClientServeur::TexteDelaiReponseDepasse(const QString &aNomOrdre) const
+{
+    return TexteFormate(ressources::TR_DelaiReponseDepasse,
+                        {aNomOrdre, QLocale(QLocale::French).toString(FDelaiMaxReponse / 1000.0)});
 }
 
 void TOvClientServeur::TerminerAttenteSynchrone(const QByteArray &aReponse)
@@ -550,8 +585,7 @@ bool TOvClientServeur::DeserialiserEtGererOrdreReseau(
         IntercepterOrdreReseau(aIdentifiantInterlocuteur, aAdresse, aDonnees, aTaille,
                                aInfosEchange, aNomOrdre))
         return true;
-    const IInterlocuteurPtr interlocuteur =
-        TGestionnaireInterlocuteurs::InterlocuteurPublie(aIdentifiantInterlocuteur);
+    const IInterlocuteurPtr interlocuteur = InterlocuteurRecu(aIdentifiantInterlocuteur);
     if (!interlocuteur)
         return true;
 
@@ -573,6 +607,19 @@ bool TOvClientServeur::DeserialiserEtGererOrdreReseau(
     if (execution.ExceptionArretServeur)
         std::rethrow_exception(execution.ExceptionArretServeur);
     return true;
+}
+
+IInterlocuteurPtr TOvClientServeur::InterlocuteurRecu(qint32 aIdentifiantInterlocuteur) const
+{
+    return TGestionnaireInterlocuteurs::InterlocuteurPublie(aIdentifiantInterlocuteur);
+}
+
+IInterlocuteurPtr TOvClientServeur::InterlocuteurBaseUtilisateurs()
+{
+    if (auto publie =
+            TGestionnaireInterlocuteurs::InterlocuteurPublie(IDENT_INTERLOCUTEUR_BASE_UTILISATEURS))
+        return publie;
+    return std::make_shared<TInterlocuteur>(IDENT_INTERLOCUTEUR_BASE_UTILISATEURS, this);
 }
 
 bool TOvClientServeur::DeserialiserEtGererOrdreReseauTcp(qint32 aIdentifiantInterlocuteur,

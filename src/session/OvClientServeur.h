@@ -6,9 +6,11 @@
 // loop) or asynchronously, executes and answers received orders, and shows or hands on
 // free-text messages. Partenaire is the component of the other half of the relay.
 // Main thread only.
+#include "platform/Exception.h"
 #include "serialization/I_CommuniquantReseau.h"
 #include "serialization/OrdreReseau.h"
 #include "serialization/Type_BaseUtilisateurs.h"
+#include "session/Const_Session.h"
 #include "session/I_Progression.h"
 #include "session/Type_Session.h"
 #include "transport/CommunicationTcp.h"
@@ -22,6 +24,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+
+// A synchronous send whose answer did not come within the component's longest wait.
+class EDelaiReponseDepasse : public Exception
+{
+public:
+    using Exception::Exception;
+};
 
 class TOvClientServeur : public QObject, public virtual ICommuniquantReseau
 {
@@ -241,6 +250,10 @@ public:
     virtual void AvantEnvoiOrdreSynchrone();
     virtual void ApresEnvoiOrdreSynchrone();
 
+    // Longest wait of a synchronous send for its answer, in milliseconds; 0 waits for ever.
+    int DelaiMaxReponse() const { return FDelaiMaxReponse; }
+    void DefinirDelaiMaxReponse(int aMs) { FDelaiMaxReponse = aMs; }
+
 protected:
     // The subclass constructor creates its transports and hands them over here; each setter
     // stores the transport and wires it (BrancherCommunicationUdp / BrancherCommunicationTcp).
@@ -254,6 +267,16 @@ protected:
 
     // Ends the synchronous wait with the serialised answer aReponse (client answer handlers).
     void TerminerAttenteSynchrone(const QByteArray &aReponse);
+    // The interlocutor that a received order names (the published manager's; nullptr when
+    // none): the context its order is read with.
+    virtual IInterlocuteurPtr InterlocuteurRecu(qint32 aIdentifiantInterlocuteur) const;
+    // The interlocutor that users-base orders travel with (ident 8): the published one, or one
+    // of this component's own when none is published, so that the ident is right either way.
+    IInterlocuteurPtr InterlocuteurBaseUtilisateurs();
+    // A synchronous send of aNomOrdre got no answer within DelaiMaxReponse; called before the
+    // sender gets EDelaiReponseDepasse. Writes it to the event journal.
+    virtual void ReponseNonRecue(const QString &aNomOrdre);
+    QString TexteDelaiReponseDepasse(const QString &aNomOrdre) const;
     // Ends the synchronous wait without an answer.
     void TerminerAttente() { FFinAttente = true; }
     // Pending orders, oldest first (the client takes its answers off the front).
@@ -290,6 +313,8 @@ private:
     quint32 FIdentProfilServeur = 0;
     bool FEnvoiSynchroneEnCours = false;
     bool FFinAttente = false;
+    bool FDelaiDepasse = false;
+    int FDelaiMaxReponse = DELAI_MAX_REPONSE_SYNCHRONE_MS;
     quint8 FResultatBrut = 0;
     QByteArray FReponse;
     std::deque<TInfosOrdreEnAttente> FOrdresEnAttente;

@@ -4,7 +4,6 @@
 #include "platform/Horloge.h"
 #include "security/BlackListageClientServeur.h"
 #include "serialization/CommandesChargementBase.h"
-#include "serialization/GestionnaireInterlocuteurs.h"
 #include "serialization/I_ArretServeurNecessaire.h"
 #include "serialization/I_GestionBaseUtilisateurs.h"
 #include "serialization/I_Interlocuteur.h"
@@ -14,6 +13,7 @@
 #include "session/Const_Serveur.h"
 #include "session/I_GestionUtilisateurConnecte.h"
 #include "session/IdentificationLocale.h"
+#include "session/OvClient.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "transport/BlackListageConnexions.h"
@@ -357,20 +357,9 @@ bool TOvServeur::ChercherClient(qint32 aIdentConnexion, quint32 &aCle, TypeClien
 
 void TOvServeur::StockerClient(quint32 aCle, const TypeClientIP &aClient)
 {
-    TCommunicationTcpServeur *tcp = CommunicationTcpServeur();
-    tcp->ModifierClient(aCle, aClient, true);
-    // A client granted while the server is in exclusive mode must learn it.
-    if (tcp->ModeExclusif() && StatutAccorde(aClient.Statut)) {
-        const TypeInfosEchange destination{aClient.IdentConnexion, GE_Unique};
-        QByteArray o;
-        TEcrivainOctets ecrivain(o);
-        ecrivain.Ecrire8(GP_Serveur);
-        ecrivain.Ecrire8(1);
-        ecrivain.Ecrire8(tcp->ValidationModeExclusif);
-        ecrivain.Ecrire8(tcp->ActionModeExclusif);
-        ecrivain.EcrireI32(tcp->IdentDemandeurModeExclusif);
-        tcp->EnvoyerOrdre(destination, CM_MODE_EXCLUSIF_MODIFIE, o.constData(), quint32(o.size()));
-    }
+    // A client granted while the server is in exclusive mode must learn it, once: the
+    // transport's store sends it.
+    CommunicationTcpServeur()->ModifierClient(aCle, aClient, StatutAccorde(aClient.Statut));
 }
 
 void TOvServeur::ChangementClientsConnectes(quint32 aIdentProfilServeur,
@@ -412,6 +401,13 @@ void TOvServeur::CommunicationPrete(QObject *aSender, qint32 aIdentDistant, qint
         CommunicationTcpServeur()->EnvoyerIdentConnexion(aIdentConnexion, aIdentDistant,
                                                          aIdentConnexion);
     TOvClientServeur::CommunicationPrete(aSender, aIdentDistant, aIdentConnexion);
+}
+
+bool TOvServeur::ClientLogue(qint32 aIdentConnexion) const
+{
+    quint32 cle;
+    TypeClientIP client;
+    return ChercherClient(aIdentConnexion, cle, client) && StatutAccorde(client.Statut);
 }
 
 bool TOvServeur::TransmettreOrdrePartenaire(qint32 aIdentConnexion, quint32 aOrdreID,
@@ -531,6 +527,9 @@ TOvServeur::ContexteDecisionLogin(quint32 aCle,
     };
     c.TexteLogin = [](const TypeLoginCrypte &aLogin) { return TexteLogin(aLogin); };
     c.Stocker = [this, aCle](const TypeClientIP &aClient) { StockerClient(aCle, aClient); };
+    c.StockerEtape = [this, aCle](const TypeClientIP &aClient) {
+        CommunicationTcpServeur()->ModifierClient(aCle, aClient, false);
+    };
     c.SignalerLoginInvite = [this](const TypeClientIP &aClient) {
         EnregistrerEvenementBlackListage(EVT_BLACKLISTAGE_IDENTIFICATION, aClient, true,
                                          platform::Texte(ressources::TR_LoginEnTantQuInvite));
@@ -581,7 +580,12 @@ bool TOvServeur::TraiterAnnulerLogin(const TypeSockAddrIn &, const TypeInfosEcha
     client.StrBaseDemandee.clear();
     client.InfosFluxDonnees.Reinitialiser();
     StockerClient(cle, client);
-    TransmettreOrdrePartenaire(client.IdentConnexion, CM_ANNULER_LOGIN, nullptr, 0);
+    // Through the partner's own operation, which also clears its exclusive-mode flags. An
+    // unpaired client has no login there: ident 0 would cancel the partner's own.
+    auto *partenaire = dynamic_cast<TOvClient *>(Partenaire());
+    const qint32 identServeur = IdentConnexionPartenaire(client.IdentConnexion);
+    if (partenaire && partenaire->TcpActif() && identServeur != 0)
+        partenaire->AnnulerLogin(identServeur);
     return true;
 }
 
@@ -670,8 +674,7 @@ bool TOvServeur::DeserialiserEtGererOrdreReseauTcp(qint32 aIdentifiantInterlocut
                                                    const TypeInfosEchange &aInfosEchange,
                                                    const QString &aNomOrdre)
 {
-    const IInterlocuteurPtr interlocuteur =
-        TGestionnaireInterlocuteurs::InterlocuteurPublie(aIdentifiantInterlocuteur);
+    const IInterlocuteurPtr interlocuteur = InterlocuteurRecu(aIdentifiantInterlocuteur);
     // Orders for the main server's interlocutor are forwarded, not run here.
     if (!interlocuteur || std::dynamic_pointer_cast<IInterlocuteurServeur>(interlocuteur))
         return false;
@@ -742,7 +745,10 @@ void TOvServeur::ReceptionOrdreReseauTcp(QObject *, const TypeSockAddrIn &aAdres
         DeserialiserEtGererOrdreReseauTcp(aIdentifiantInterlocuteur, aAdresse, true, aDonnees,
                                           aTaille, aInfosEchange, aNomOrdre))
         return;
-    const qint32 identPartenaire = IdentConnexionPartenaire(aInfosEchange.IdentConnexion);
+    // A connection that has not logged in speaks to this server only.
+    const qint32 identPartenaire = ClientLogue(aInfosEchange.IdentConnexion)
+                                       ? IdentConnexionPartenaire(aInfosEchange.IdentConnexion)
+                                       : 0;
     TCommunicationTcp *tcp = TcpPartenaireActif();
     if (tcp && identPartenaire != 0) {
         tcp->EnvoyerOrdreReseau({identPartenaire, GE_Unique}, aNomOrdre, aAutorisationsSpeciales,
@@ -844,9 +850,7 @@ void TOvServeur::EnvoyerMessageUtilisateur(const TypeOctetsLoginCrypte &aUtilisa
 
 void TOvServeur::DiffuserModificationBase(const TOrdreReseauPtr &aOrdre, qint32 aOption)
 {
-    if (TGestionnaireInterlocuteurs::Publie())
-        aOrdre->SetInterlocuteur(TGestionnaireInterlocuteurs::InterlocuteurPublie(
-            IDENT_INTERLOCUTEUR_BASE_UTILISATEURS));
+    aOrdre->SetInterlocuteur(InterlocuteurBaseUtilisateurs());
     IResultatPtr resultat;
     EnvoyerOrdreReseauAsynchrone(TCP, {0, GE_TousLogues}, resultat, aOption, aOrdre);
 }

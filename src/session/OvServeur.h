@@ -202,6 +202,9 @@ protected:
     bool ChercherClient(qint32 aIdentConnexion, quint32 &aCle, TypeClientIP &aClient) const;
     // The partner's TCP transport when a partner is linked and its TCP side is active.
     TCommunicationTcp *TcpPartenaireActif() const;
+    // Whether the connection aIdentConnexion has a granted login: only then is what it sends
+    // carried to the partner.
+    bool ClientLogue(qint32 aIdentConnexion) const;
     // Sends a session order for the connection aIdentConnexion, same payload, to its paired
     // ident on the main server through the partner; false when it cannot go.
     bool TransmettreOrdrePartenaire(qint32 aIdentConnexion, quint32 aOrdreID,

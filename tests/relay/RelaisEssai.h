@@ -29,6 +29,8 @@ public:
         qint32 Ident = 0;
         quint32 OrdreID = 0;
         QByteArray Octets;
+        qint32 Interlocuteur = 0;
+        QString NomOrdre;
     };
     struct TDeconnexionRecue {
         qint32 Ident = 0;
@@ -42,9 +44,14 @@ public:
 
     TServeurPrincipalEssai()
     {
+        // As a main server does, an intermediary's disconnection of a sub-connection ends it.
         DeconnexionApplicatif = [this](QObject *, qint32 aIdent,
                                        TypeModeDeconnexionApplicatif aCause, double) {
             DeconnexionsRecues.push_back({aIdent, aCause});
+            TypeClientIP client;
+            if (LireClientConnecte(aIdent, client) && !client.EstDirecte())
+                CommunicationTcpServeur()->ClientNumeroDeconnecte(
+                    CommunicationTcpServeur()->ClientsConnectes()->ChercherParIdent(aIdent), true);
         };
     }
 
@@ -76,24 +83,36 @@ public:
     bool TraiterDemanderModeExclusif(const TypeSockAddrIn &, const TypeInfosEchange &i, quint32 o,
                                      const quint8 *p, quint32 t) override
     {
-        OrdresRecus.push_back(
-            {i.IdentConnexion, o, QByteArray(reinterpret_cast<const char *>(p), qsizetype(t))});
+        OrdresRecus.push_back({i.IdentConnexion,
+                               o,
+                               QByteArray(reinterpret_cast<const char *>(p), qsizetype(t)),
+                               0,
+                               {}});
         return true;
     }
     bool TraiterQuitterModeExclusif(const TypeSockAddrIn &, const TypeInfosEchange &i, quint32 o,
                                     const quint8 *p, quint32 t) override
     {
-        OrdresRecus.push_back(
-            {i.IdentConnexion, o, QByteArray(reinterpret_cast<const char *>(p), qsizetype(t))});
+        OrdresRecus.push_back({i.IdentConnexion,
+                               o,
+                               QByteArray(reinterpret_cast<const char *>(p), qsizetype(t)),
+                               0,
+                               {}});
         return true;
     }
     // Serialised orders are only noted: the tests answer them when they choose.
     void ReceptionOrdreReseauTcp(QObject *, const TypeSockAddrIn &, const TypeInfosEchange &i,
-                                 const QString &, qint32, qint32, const quint8 *p,
-                                 quint32 t) override
+                                 const QString &aNom, qint32, qint32 aInterlocuteur,
+                                 const quint8 *p, quint32 t) override
     {
         OrdresRecus.push_back({i.IdentConnexion, CM_ENVOYER_OrdreReseau,
-                               QByteArray(reinterpret_cast<const char *>(p), qsizetype(t))});
+                               QByteArray(reinterpret_cast<const char *>(p), qsizetype(t)),
+                               aInterlocuteur, aNom});
+    }
+    // Sub-connections that this server still holds for the intermediary aIdentRelais.
+    std::size_t SousConnexions(qint32 aIdentRelais) const
+    {
+        return CommunicationTcpServeur()->ClientsConnectes()->Enfants(aIdentRelais).size();
     }
 };
 
@@ -219,6 +238,18 @@ protected:
             if (h.NomFichier.Texte() == QStringLiteral("principal"))
                 return true;
         return false;
+    }
+
+    // Marks the client's record on the relay as logged in, as the main server's granted
+    // login answer would: from then on the relay carries its orders.
+    void MarquerLogue(const TClientExterieur &c)
+    {
+        TCommunicationTcpServeur *tcp = ServeurRelais.CommunicationTcpServeur();
+        const quint32 cle = tcp->ClientsConnectes()->ChercherParIdent(c.Ident());
+        TypeClientIP client;
+        ASSERT_TRUE(tcp->ClientsConnectes()->Lire(cle, client));
+        client.Statut = AutoriseModif;
+        tcp->ClientsConnectes()->Modifier(cle, client);
     }
 
     quint16 PortPrincipal() const { return Principal.CommunicationTcpServeur()->PortEcoute(); }

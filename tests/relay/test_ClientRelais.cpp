@@ -46,16 +46,23 @@ TEST(ClientRelaisAttente, ReponseDemandeSynchroneTermineLAttenteSurZero)
     }
 }
 
-// The start of a wait marks the transport busy once, without coming back to the component.
+// The start of a wait marks an idle transport busy, and the transport's own start of a wait
+// (which comes back to the component) does not start it a second time.
 TEST(ClientRelaisAttente, DebutAttenteMarqueLeTransportOccupe)
 {
     TOvClientRelais client;
     TCommunicationTcpClient &tcp = *client.CommunicationTcpClient();
-    EXPECT_FALSE(tcp.AttenteEnCours());
-    tcp.DebutAttente();
-    EXPECT_TRUE(tcp.AttenteEnCours());
+    int debuts = 0;
+    const auto suivant = tcp.SurDebutAttente;
+    tcp.SurDebutAttente = [&](TCommunicationTcpClient *aTcp) {
+        ++debuts;
+        if (suivant)
+            suivant(aTcp);
+    };
+    ASSERT_FALSE(tcp.AttenteEnCours());
     client.DebutAttenteReponse();
     EXPECT_TRUE(tcp.AttenteEnCours());
+    EXPECT_EQ(debuts, 1);
 }
 
 // A sub-connection's host record carries the outside client's kind and machine; the relay's

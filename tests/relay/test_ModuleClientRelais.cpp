@@ -579,9 +579,13 @@ TEST_F(ModuleClientConnecte, DeconnexionDUnClientRelayeNeTouchePasAuMessage)
 TEST_F(ModuleClientConnecte, PerteDuServeurRameneLEtat0EtLeMessage)
 {
     Connecter();
-    Principal.Arreter(MDA_Aucun);
+    ASSERT_TRUE(Module->MessageEnAttente().isEmpty());
+    // The main server stops its service: the relay is told why before the socket closes.
+    Principal.Arreter(MDA_ArretFonctionServeur);
     ASSERT_TRUE(zebtest::AttendreQue(
         [&] { return Sequence->Etats.back() == EtatArrete && !Module->Client()->TcpActif(); }));
+    EXPECT_EQ(Module->MessageEnAttente(),
+              QStringLiteral("Votre connexion a été interrompue par l'administrateur système"));
 }
 
 TEST_F(ModuleClientConnecte, ConnexionRefuseeLaisseUnMessageEtDesactive)

@@ -2,23 +2,28 @@
 // password dialog's answers, the reconnection timing, and the whole sequence against a main
 // server on loopback (service and interactive), with a stand-in publication administrator.
 #include "../common/TestHelpers.h"
+#include "../security/JournalEspion.h"
 #include "EssaiRelaisClient.h"
+#include "ServeurPrincipalSuppleant.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/FenetresSansEcran.h"
 #include "relay/I_AdministrationGestionPublication.h"
+#include "relay/InterlocuteursServeurPrincipal.h"
 #include "relay/ModuleClientRelais.h"
 #include "relay/OvClientRelais.h"
 #include "relay/PersonnalisationRelais.h"
 #include "security/BlackListageClientServeur.h"
 #include "serialization/GestionnaireInterlocuteurs.h"
 #include "serialization/Interlocuteur.h"
+#include "session/Const_Serveur.h"
 #include "session/OvServeur.h"
 #include "settings/ImplInformationsConnexion.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "shell/I_InformationApplication.h"
 #include "shell/MotDePasseService.h"
+#include "shell/MulticastEvent.h"
 #include "shell/ServiceNTOrvane.h"
 #include "transport/CommunicationTcpClient.h"
 #include "transport/CommunicationTcpServeur.h"
@@ -66,9 +71,10 @@ protected:
         FBase->Base().Utilisateurs().Ajouter(compte);
         TSingletonDictionnaireExtensions::AjouterExtension(
             {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs}, FBase);
-        FInterlocuteurs->Ajouter(0, std::make_shared<TInterlocuteur>(0, &Principal));
         TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                            FInterlocuteurs);
+        // The main server runs users-base orders; the relay knows it under its idents.
+        Principal.Enregistrer(IDENT_INTERLOCUTEUR_BASE_UTILISATEURS);
         TSingletonDictionnaireExtensions::AjouterExtension(guids::IInformationsConnexion,
                                                            Informations);
         TSingletonDictionnaireExtensions::AjouterExtension(guids::IAdministrationGestionPublication,
@@ -98,6 +104,9 @@ protected:
         Module = std::make_shared<TModuleClientRelais>();
         // Presence queries go to the discard port: no real server on this machine answers.
         Module->Configurer(QStringLiteral("ZEB"), QStringLiteral("9"), QStringLiteral("49500"));
+        Module->DonnerGestionnaireEvenements(&Evenements);
+        InterlocuteursRelais = std::make_unique<TInterlocuteursServeurPrincipal>(
+            FInterlocuteurs, Module->Client(), &Evenements);
         Sequence->SetGestionClient(Module);
         Sequence->SetFenetrePrincipale(Principale);
         Sequence->SetFenetreClient(FenetreClient);
@@ -105,6 +114,7 @@ protected:
 
     void TearDown() override
     {
+        InterlocuteursRelais.reset();
         Module->Client()->Desactiver(MDA_Aucun, {}, true);
         Principal.Arreter(MDA_Aucun);
         Sequence->SetGestionClient(nullptr);
@@ -170,9 +180,11 @@ protected:
     std::shared_ptr<TFenetreEssai> FenetreClient = std::make_shared<TFenetreEssai>();
     std::shared_ptr<TFenetreEssai> Dialogue = std::make_shared<TFenetreEssai>();
     QStringList Parametres;
-    TOvServeur Principal;
+    TServeurPrincipalSuppleant Principal;
     std::shared_ptr<TPersonnalisationRelaisZeb> Sequence;
     std::shared_ptr<TModuleClientRelais> Module;
+    TMulticastEventsManager Evenements;
+    std::unique_ptr<TInterlocuteursServeurPrincipal> InterlocuteursRelais;
 };
 
 // ---- Steps that need no main server ----
@@ -394,9 +406,6 @@ TEST_P(SourceEtat, NouvelEtat)
 INSTANTIATE_TEST_SUITE_P(
     Sources, SourceEtat,
     ::testing::Values(
-        CasSource{"ServeurChoisi",
-                  [](TModuleClientRelais &, TPersonnalisationRelais &s) { s.SetEtat(2); },
-                  EtatServeurChoisi},
         CasSource{"Connecte",
                   [](TModuleClientRelais &m, TPersonnalisationRelais &) {
                       m.ClientConnexionServeur(nullptr, 1, 0);
@@ -515,6 +524,49 @@ TEST_F(SequenceRelais, EnServiceDeLEtat2AEnService)
     EXPECT_TRUE(Principale->Visible());
     EXPECT_TRUE(Principale->Active());
     EXPECT_FALSE(FenetreClient->Visible());
+}
+
+// The main server knows the relay's users-base fetch by its interlocutor, 8, and only by it:
+// the relay comes into service without any other interlocutor on the main server.
+TEST_F(SequenceRelais, LaBaseVientDeLInterlocuteur8DuServeurPrincipal)
+{
+    TServiceNTOrvane::Instance().SetEstLance(true);
+    Parametres = {QStringLiteral("127.0.0.1"), PortPrincipal(),
+                  BrouillerMotDePasse(QStringLiteral("relais"))};
+    Sequence->SetEtat(EtatRechercheServeur);
+    ASSERT_TRUE(AvancerJusqua(EtatEnService));
+    int recuperations = 0;
+    for (const auto &o : Principal.OrdresNotes) {
+        EXPECT_EQ(o.Interlocuteur, IDENT_INTERLOCUTEUR_BASE_UTILISATEURS)
+            << o.NomOrdre.toStdString();
+        recuperations += o.NomOrdre == QStringLiteral("TCommandeRecupererBaseUtilisateurs");
+    }
+    // Once before the login, once after.
+    EXPECT_EQ(recuperations, 2);
+}
+
+// A main server that stays connected but never answers the fetch: the relay gives up within
+// its bound, says so in the journal, closes the connection and tries again.
+TEST_F(SequenceRelais, SansReponseALaRecuperationAbandonneEtRecommence)
+{
+    TJournalPublie journal;
+    Principal.ToutOublier();
+    Module->Client()->DefinirDelaiMaxReponse(200);
+    TServiceNTOrvane::Instance().SetEstLance(true);
+    Parametres = {QStringLiteral("127.0.0.1"), PortPrincipal(),
+                  BrouillerMotDePasse(QStringLiteral("relais"))};
+    Sequence->SetEtat(EtatRechercheServeur);
+    ASSERT_TRUE(AvancerJusqua(EtatHostRecu));
+    // The fetch of this step waits for nothing longer than the bound.
+    Avancer();
+    EXPECT_EQ(Sequence->Etat(), EtatArrete);
+    EXPECT_FALSE(Module->Client()->TcpActif());
+    ASSERT_FALSE(journal.Espion->Ecritures.empty());
+    EXPECT_EQ(journal.Espion->Ecritures.back().Message,
+              QStringLiteral("Aucune réponse à l'ordre \"TCommandeRecupererBaseUtilisateurs\" "
+                             "dans le délai de 0,2 secondes"));
+    // The sequence starts again by itself and reaches the main server once more.
+    ASSERT_TRUE(AvancerJusqua(EtatHostRecu));
 }
 
 TEST_F(SequenceRelais, InteractifLeDialogueDonneLesIdentifiants)

@@ -22,6 +22,7 @@ TEST_F(RelaisEssai, ModeExclusifDemandeParUnClientEstTransmisSansEtreApplique)
 {
     DemarrerRelais();
     TClientExterieur &c = ConnecterClient();
+    MarquerLogue(c);
     const qint32 n = IdentPrincipal(c);
 
     c.Tcp().EnvoyerDemandeModeExclusif({c.Ident(), GE_Unique}, 1);
@@ -38,6 +39,29 @@ TEST_F(RelaisEssai, ModeExclusifDemandeParUnClientEstTransmisSansEtreApplique)
     // The relay itself changed nothing.
     EXPECT_FALSE(ServeurRelais.ModeExclusif());
     EXPECT_FALSE(RecordRelais(c.Ident()).ModeExclusif);
+}
+
+// Before its login a client speaks to the relay only: neither its serialised orders nor its
+// exclusive-mode requests reach the main server.
+TEST_F(RelaisEssai, ClientNonLogueNeParlePasAuServeurPrincipal)
+{
+    RecenserClassesSerialisation();
+    DemarrerRelais();
+    TClientExterieur &c = ConnecterClient();
+    c.Tcp().EnvoyerDemandeModeExclusif({c.Ident(), GE_Unique}, 1);
+    c.Tcp().EnvoyerQuitterModeExclusif({c.Ident(), GE_Unique}, 3, 4, false);
+    IResultatPtr resultat;
+    c.Client->EnvoyerOrdreReseauAsynchrone(1, {c.Ident(), GE_Unique}, resultat, 0,
+                                           std::make_shared<TCommandeRecupererBaseUtilisateurs>());
+    // The order is refused by the relay itself.
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return c.Client->OrdresEnAttente().empty(); }));
+    // An order of the relay's own follows anything it could have forwarded on its connection.
+    ClientRelais.EnvoyerOrdreReseauAsynchrone(
+        1, {ClientRelais.IdentConnexion(), GE_Unique}, resultat, 0,
+        std::make_shared<TCommandeRecupererBaseUtilisateurs>());
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return !Principal.OrdresRecus.empty(); }));
+    ASSERT_EQ(Principal.OrdresRecus.size(), 1u);
+    EXPECT_EQ(Principal.OrdresRecus[0].Ident, ClientRelais.IdentConnexion());
 }
 
 TEST_F(RelaisEssai, ModeExclusifDuServeurPrincipalRepercuteParLeServeurDuRelais)
@@ -73,6 +97,7 @@ TEST_F(RelaisEssai, ReponseSerialiseePourLeRelaisNEstPasTransmise)
     RecenserClassesSerialisation();
     DemarrerRelais();
     TClientExterieur &c = ConnecterClient();
+    MarquerLogue(c);
     const qint32 n = IdentPrincipal(c);
     const qint32 propre = ClientRelais.IdentConnexion();
 

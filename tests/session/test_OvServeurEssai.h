@@ -31,12 +31,13 @@ struct TReponseLoginRecue {
 
 // One client session and what reached it.
 struct TClientEssai {
-    std::unique_ptr<TOvClient> Client = std::make_unique<TOvClient>();
+    std::unique_ptr<TOvClient> Client;
     std::optional<TReponseLoginRecue> Reponse;
     std::vector<TypeMessageStr> Messages;
     std::optional<TypeEnvoiHostServeur> HostServeur;
 
-    TClientEssai()
+    explicit TClientEssai(std::unique_ptr<TOvClient> aClient = std::make_unique<TOvClient>())
+        : Client(std::move(aClient))
     {
         Client->SurReponseLogin = [this](qint32 aIdent, quint8 aGenre, quint32 aUtilisateur,
                                          quint32, TypeStatutConnection aStatut,
@@ -70,8 +71,9 @@ protected:
         base.DefinirUtilisateurIntegre(1);
         TSingletonDictionnaireExtensions::AjouterExtension(
             {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs}, FBase);
-        // Orders sent without an interlocutor carry ident 0.
-        FInterlocuteurs->Ajouter(0, std::make_shared<TInterlocuteur>(0, &Serveur));
+        // Orders sent without an interlocutor carry ident 0; users-base orders ident 8.
+        for (const qint32 ident : {0, 8})
+            FInterlocuteurs->Ajouter(ident, std::make_shared<TInterlocuteur>(ident, &Serveur));
         TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                            FInterlocuteurs);
         // Loopback connects often: keep 127.0.0.1 clear of suspensions unless a test says.
@@ -105,9 +107,9 @@ protected:
     }
 
     // A client connected to the server, its ident known and its host record exchanged.
-    TClientEssai &Connecter()
+    TClientEssai &Connecter(std::unique_ptr<TOvClient> aClient = std::make_unique<TOvClient>())
     {
-        FClients.push_back(std::make_unique<TClientEssai>());
+        FClients.push_back(std::make_unique<TClientEssai>(std::move(aClient)));
         TClientEssai &c = *FClients.back();
         c.Client->ConnecterServeur(
             QStringLiteral("127.0.0.1"),
@@ -118,9 +120,10 @@ protected:
 
     // Identification, authentication and login; waits for the answer.
     TClientEssai &Loguer(const char *aLogin, const char *aMotDePasse,
-                         TypeStatutConnection aStatut = DemandeModif)
+                         TypeStatutConnection aStatut = DemandeModif,
+                         std::unique_ptr<TOvClient> aClient = std::make_unique<TOvClient>())
     {
-        TClientEssai &c = Connecter();
+        TClientEssai &c = Connecter(std::move(aClient));
         c.Client->DefinirStatutDemande(aStatut);
         c.Client->DemanderIdentification(c.Ident(), ML_ModeAdministratif,
                                          LoginDepuisTexte(QString::fromLatin1(aLogin)),
