@@ -370,14 +370,17 @@ bool TCommunicationIp::TraiterOrdreReseau(const TypeSockAddrIn &aAdresse,
             aIdentifiantMachine);
         return true;
     }
+    // False from here means that the connection is gone. A frame that cannot be handled
+    // (no handler, or a handler that failed) is only skipped: stopping would leave the frames
+    // read behind it waiting for the peer's next reception, one frame late from then on.
     if (!ordre->TraitementOrdre)
-        return false;
+        return true;
     // A copy: the handler may change the table it comes from.
     const TypeTraitementOrdre traitement = ordre->TraitementOrdre;
     try {
         return traitement(aAdresse, aInfosEchange, aOrdreID, aParametre, aTaille);
     } catch (const Exception &) {
-        return false;
+        return true;
     }
 }
 

@@ -118,7 +118,8 @@ public:
 
     // ---- Receiving ----
     // Decodes and dispatches the frames of a peer's reception buffer while the transport is
-    // active and the handlers answer true. The buffer reference is held for the whole loop;
+    // active and the handlers answer true; a handler answers false only when the connection
+    // the frames came on is gone. The buffer reference is held for the whole loop;
     // the reception state is the one the peer had when the loop started.
     // aIdentSource is the connection the bytes came from (0 when the transport has none).
     void TraiterDonneesRecues(std::shared_ptr<TBufferDynamique> aBuffer,
@@ -131,7 +132,7 @@ public:
                                       const QString &aIdentifiantMachine,
                                       TypeMessageRecu &aMessage);
     // Checks one decoded message against the order table and hands it to its handler; the
-    // result tells whether to go on with the buffered frames.
+    // result tells whether to go on with the buffered frames (false: the connection is gone).
     bool TraiterOrdreReseau(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
                             quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille,
                             const QString &aIdentifiantMachine = QString());

@@ -212,17 +212,15 @@ void TCommunicationTcp::DesactiverCommunicationTcp(TypeModeDeconnexionApplicatif
 
 // ---- Orders ----
 
-bool TCommunicationTcp::TraiterDeconnexion(const TypeSockAddrIn &,
-                                           const TypeInfosEchange &aInfosEchange, quint32,
-                                           const quint8 *aParametre, quint32 aTaille)
+void TCommunicationTcp::SignalerDeconnexionApplicative(const TypeInfosEchange &aInfosEchange,
+                                                       const quint8 *aParametre, quint32 aTaille)
 {
-    if (aTaille == TypeParametreDeconnexion::TailleOctets && OnDeconnexionApplicatif) {
-        TLecteurOctets l(aParametre, aTaille);
-        const TypeParametreDeconnexion p = TypeParametreDeconnexion::Lire(l);
-        OnDeconnexionApplicatif(this, aInfosEchange.IdentConnexion,
-                                TypeModeDeconnexionApplicatif(p.Cause), p.Param);
-    }
-    return false;
+    if (aTaille != TypeParametreDeconnexion::TailleOctets || !OnDeconnexionApplicatif)
+        return;
+    TLecteurOctets l(aParametre, aTaille);
+    const TypeParametreDeconnexion p = TypeParametreDeconnexion::Lire(l);
+    OnDeconnexionApplicatif(this, aInfosEchange.IdentConnexion,
+                            TypeModeDeconnexionApplicatif(p.Cause), p.Param);
 }
 
 bool TCommunicationTcp::TraiterEnvoyerOrdreReseau(const TypeSockAddrIn &aAdresse,

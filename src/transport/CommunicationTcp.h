@@ -133,8 +133,10 @@ protected:
     virtual void CreerSocket();
     virtual void LibererSocket();
 
-    bool TraiterDeconnexion(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
-                            quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
+    // Raises OnDeconnexionApplicatif for a CM_DECONNEXION with a well-formed parameter. Each
+    // end decides in its own TraiterDeconnexion whether the frame ends the link it came on.
+    void SignalerDeconnexionApplicative(const TypeInfosEchange &aInfosEchange,
+                                        const quint8 *aParametre, quint32 aTaille);
     bool TraiterEnvoyerOrdreReseau(const TypeSockAddrIn &aAdresse,
                                    const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
                                    const quint8 *aParametre, quint32 aTaille) override;

@@ -333,6 +333,19 @@ bool TCommunicationTcpClient::TraiterDemanderHost(const TypeSockAddrIn &, const 
     return true;
 }
 
+bool TCommunicationTcpClient::TraiterDeconnexion(const TypeSockAddrIn &,
+                                                 const TypeInfosEchange &aInfosEchange, quint32,
+                                                 const quint8 *aParametre, quint32 aTaille)
+{
+    // Decided before the event, whose handler may close the link. Before its ident is known,
+    // every disconnection is the link's own; after, one naming another ident is for a
+    // connection that this link carries, and the frames read behind it still count.
+    const qint32 ident = aInfosEchange.IdentConnexion;
+    const bool finDeLiaison = ident == 0 || FIdentConnexion == 0 || ident == FIdentConnexion;
+    SignalerDeconnexionApplicative(aInfosEchange, aParametre, aTaille);
+    return !finDeLiaison;
+}
+
 bool TCommunicationTcpClient::TraiterEnvoyerIdentConnexion(const TypeSockAddrIn &,
                                                            const TypeInfosEchange &aInfosEchange,
                                                            quint32, const quint8 *aParametre,

@@ -116,6 +116,8 @@ protected:
                             quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
     bool TraiterDemanderHost(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
                              quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
+    bool TraiterDeconnexion(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
+                            quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
 
     bool ChangerModeExclusifConnexion(bool aValeur, qint32) override;
     bool ChangerModeExclusifGlobal(bool aValeur) override;

@@ -229,10 +229,15 @@ void TCommunicationTcpServeur::ViderClientsConnectes()
 {
     if (!FClientsConnectes)
         return;
-    // Sockets are closed without waiting for their notifications: the table goes now.
+    // Sockets are closed without waiting for their notifications: the table goes now. Each
+    // connection is still removed as its closure would have removed it, so that whoever keeps
+    // something per connection hears of it (a relay tells its main server to drop the
+    // matching sub-connection).
     for (quint32 n : FClientsConnectes->Numeros()) {
         const TypeClientIP *c = FClientsConnectes->Article(n);
-        if (c && c->SocketClient) {
+        if (!c)
+            continue; // removed with its parent, or by a contacted socket's closure
+        if (c->SocketClient) {
             QTcpSocket *s = c->SocketClient;
             // What was just written (the disconnection order with its cause) goes to the
             // system before the close; abort would drop it.
@@ -242,10 +247,12 @@ void TCommunicationTcpServeur::ViderClientsConnectes()
                 s->abort();
                 s->deleteLater();
             } else {
+                // Still hooked to this transport: its closure removes the record.
                 s->abort();
                 ReinitialiserClientAContacter(s);
             }
         }
+        ClientNumeroDeconnecte(n, false);
     }
     FClientsConnectes.reset();
     NotifierClientsConnectes(0, GCCC_Finalisation, 0);
@@ -838,16 +845,20 @@ bool TCommunicationTcpServeur::IdentEmetteurAdmis(qint32 aIdentSource, qint32 aI
 }
 
 bool TCommunicationTcpServeur::TraiterDeconnexion(const TypeSockAddrIn &aAdresse,
-                                                  const TypeInfosEchange &aInfosEchange,
-                                                  quint32 aOrdreID, const quint8 *aParametre,
-                                                  quint32 aTaille)
+                                                  const TypeInfosEchange &aInfosEchange, quint32,
+                                                  const quint8 *aParametre, quint32 aTaille)
 {
+    const qint32 ident = aInfosEchange.IdentConnexion;
     quint32 cle;
     TypeClientIP client;
-    if (aInfosEchange.IdentConnexion != 0 || ChercherClientParAdresse(aAdresse, cle, client))
-        TCommunicationTcp::TraiterDeconnexion(aAdresse, aInfosEchange, aOrdreID, aParametre,
-                                              aTaille);
-    return false;
+    // Decided before the event, whose handler may remove the record. Ident 0 is the peer
+    // speaking for itself; an intermediary's sub-connection (or one already gone) is not the
+    // link the frame came on, and the frames read behind it belong to other connections.
+    const bool finDeLiaison =
+        ident == 0 || (ChercherClient(ident, cle, client) && client.EstDirecte());
+    if (ident != 0 || ChercherClientParAdresse(aAdresse, cle, client))
+        SignalerDeconnexionApplicative(aInfosEchange, aParametre, aTaille);
+    return !finDeLiaison;
 }
 
 // ---- Exclusive mode, lock, long treatment ----

@@ -171,7 +171,9 @@ bool TCommunicationUdpServeur::TraiterSignalerPresence(const TypeSockAddrIn &aAd
             const TypeClientIP serveur = *FClientsPresents->Article(numero);
             SurDetectionServeurPresent(aAdresse, serveur);
         }
-    return false;
+    // The peer stays: what the datagram holds behind this frame is decoded now, not with the
+    // peer's next datagram.
+    return true;
 }
 
 bool TCommunicationUdpServeur::TraiterDemanderHost(const TypeSockAddrIn &aAdresse,

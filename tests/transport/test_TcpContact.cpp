@@ -234,3 +234,24 @@ TEST_F(ContactFixture, ErrorOnAContactedConnectionIsHandledLikeAnyConnection)
     EXPECT_EQ(Entree(n).IdentConnexion, 0u);
     EXPECT_FALSE(Entree(n).CnxEnCours);
 }
+
+TEST_F(ContactFixture, DeactivationReportsAContactedConnectionRemovedOnce)
+{
+    auto client = ClientEnEcoute();
+    ASSERT_TRUE(client->Activer());
+    const quint32 n = AjouterContact(client->PortEcoute());
+    Serveur->ContacterClients();
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return client->IdentConnexion() != 0; }));
+    const qint32 ident = client->IdentConnexion();
+    std::vector<qint32> suppressions;
+    Serveur->SurSuppressionInfosDistant = [&](qint32 aIdent, qint32) {
+        suppressions.push_back(aIdent);
+    };
+
+    // Its socket belongs to the entry and stays hooked to the transport: its closure must not
+    // report the connection a second time.
+    ASSERT_TRUE(Serveur->Desactiver(MDA_Aucun, true));
+    zebtest::AttendreQue([] { return false; }, 200);
+    EXPECT_EQ(suppressions, std::vector<qint32>{ident});
+    EXPECT_EQ(Entree(n).IdentConnexion, 0u);
+}

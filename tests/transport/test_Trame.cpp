@@ -273,21 +273,22 @@ TEST_F(Trames, UnTraitementQuiRepondFauxLaisseLaSuiteJusquALaProchaineReception)
     EXPECT_EQ(recus[2].Parametre, "2");
 }
 
-TEST_F(Trames, UnTraitementQuiLeveCompteCommeFaux)
+// A frame that cannot be handled is only skipped: the frames read behind it are decoded now,
+// not left for the peer's next reception.
+TEST_F(Trames, UnTraitementQuiLeveNArretePasLaBoucle)
 {
     Recevoir(trame::TrameClaire(CM_TEST_EXCEPTION) + trame::TrameClaire(CM_TEST, "1"));
     EXPECT_EQ(exceptions, 1);
-    EXPECT_TRUE(recus.empty());
-    Recevoir(QByteArray());
     EXPECT_EQ(recus.size(), 1u);
+    EXPECT_EQ(buffer->Size(), 0);
 }
 
-TEST_F(Trames, UnOrdreSansTraitementArreteLaBoucle)
+TEST_F(Trames, UnOrdreSansTraitementEstSaute)
 {
     transport.EnregistrerOrdre(0x00500009, QStringLiteral("SANS"), 0, 0, nullptr);
     Recevoir(trame::TrameClaire(0x00500009) + trame::TrameClaire(CM_TEST, "1"));
-    EXPECT_TRUE(recus.empty());
-    EXPECT_GT(buffer->Size(), 0);
+    EXPECT_EQ(recus.size(), 1u);
+    EXPECT_EQ(buffer->Size(), 0);
 }
 
 TEST_F(Trames, UnTransportInactifNeDecodeRien)

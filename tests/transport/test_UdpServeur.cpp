@@ -270,4 +270,16 @@ TEST(UdpDetectionServeur, AnotherServerOnTheSamePortIsReportedOnce)
     EXPECT_EQ(detections[0], TypeSockAddrIn::Depuis(0x7F000003u, port));
 }
 
+TEST_F(UdpServeur, FramesBehindAPresenceSignalInTheSameDatagramAreDecodedAtOnce)
+{
+    ASSERT_TRUE(Serveur.Activer());
+    TPairUdp pair;
+    EnvoyerEtAttendre(pair, trame::TrameClaire(CM_DEMANDER_HOST));
+    const std::size_t avant = pair.Compter(CM_ENVOYER_HOST);
+    // No other datagram follows: the request must not wait for one.
+    pair.Envoyer(trame::TrameClaire(CM_SIGNALER_PRESENCE) + trame::TrameClaire(CM_DEMANDER_HOST),
+                 Port());
+    EXPECT_TRUE(zebtest::AttendreQue([&] { return pair.Compter(CM_ENVOYER_HOST) > avant; }, 2000));
+}
+
 } // namespace
