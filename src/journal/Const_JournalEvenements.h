@@ -30,6 +30,12 @@ inline constexpr TRessourceTexte JE_TailleMaximaleAtteinte{"JE_TailleMaximaleAtt
 inline constexpr TRessourceTexte JE_SauvegardeDansLeFichier{"JE_SauvegardeDansLeFichier",
                                                             "Sauvegarde dans le fichier : "};
 
+// An HTML journal that cannot be written (placeholders: the file, the reason).
+inline constexpr TRessourceTexte JE_JournalInaccessible{
+    "JE_JournalInaccessible",
+    "Impossible d'écrire dans le journal d'évènements \"%s\" : %s. Les évènements suivants n'y "
+    "seront pas enregistrés tant qu'il restera inaccessible."};
+
 // The HTML page.
 inline constexpr TRessourceTexte JE_ChoisissezLesFiltres{
     "JE_ChoisissezLesFiltres",

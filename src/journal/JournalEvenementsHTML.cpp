@@ -2,11 +2,15 @@
 
 #include "journal/Const_JournalEvenements.h"
 #include "journal/EntetePageJournal.h"
+#include "journal/FormatTrace.h"
 #include "platform/Bureau.h"
+#include "platform/EcritureAtomique.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 
 namespace
 {
@@ -68,30 +72,58 @@ QString TJournalEvenementsHTML::LigneEvenement(const QString &ANomCategorie,
            QStringLiteral("\");</SCRIPT>");
 }
 
-bool TJournalEvenementsHTML::OuvrirFichier()
+int TJournalEvenementsHTML::OuvrirFichier()
 {
-    if (!QDir().mkpath(FDossier))
-        return false;
+    if (const int erreur = platform::CreerDossier(FDossier))
+        return erreur;
     const QString nom = NomFichier();
     const bool existe = QFile::exists(nom);
     if (FFichier && !existe)
         FFichier.reset(); // deleted by someone else: start a new file
     if (!FFichier) {
+        // Unbuffered: each line reaches the file, or fails, when it is written.
         auto fichier = std::make_unique<QFile>(nom);
-        if (!fichier->open(QIODevice::ReadWrite))
-            return false;
+        errno = 0;
+        if (!fichier->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            return errno ? errno : EACCES;
         FFichier = std::move(fichier);
     }
     if (!existe || FFichier->size() == 0)
-        EcrireLigne(EntetePageJournal());
-    return true;
+        return EcrireLigne(EntetePageJournal());
+    return 0;
 }
 
-void TJournalEvenementsHTML::EcrireLigne(const QString &ALigne)
+int TJournalEvenementsHTML::EcrireLigne(const QString &ALigne)
 {
-    FFichier->seek(FFichier->size());
-    FFichier->write((ALigne + QStringLiteral("\r\n")).toUtf8());
-    FFichier->flush();
+    const QByteArray octets = (ALigne + QStringLiteral("\r\n")).toUtf8();
+    const qint64 fin = FFichier->size();
+    FFichier->seek(fin);
+    errno = 0;
+    if (FFichier->write(octets) == octets.size())
+        return 0;
+    const int erreur = errno ? errno : EIO;
+    // Half a line would break the page's script: back to the last whole line, and the file
+    // is opened afresh for the next event.
+    FFichier->resize(fin);
+    FFichier.reset();
+    return erreur;
+}
+
+void TJournalEvenementsHTML::SuivreEcriture(int AErreur)
+{
+    if (AErreur == 0) {
+        FEchecSignale = false;
+        return;
+    }
+    if (FEchecSignale)
+        return;
+    FEchecSignale = true;
+    const QString message = journal::FormaterTrace(
+        platform::Texte(ressources::JE_JournalInaccessible),
+        {QDir::toNativeSeparators(NomFichier()), platform::TexteErreurSysteme(AErreur)});
+    std::fprintf(stderr, "[error] %s\n", qUtf8Printable(message));
+    std::fflush(stderr);
+    FJournalSysteme.EcrireMessageErreur(message, 0, 0);
 }
 
 void TJournalEvenementsHTML::Ecrire(const QString &ACategorie, const QString &ATypeEvenement,
@@ -101,34 +133,37 @@ void TJournalEvenementsHTML::Ecrire(const QString &ACategorie, const QString &AT
         auto categorie = FCategories.constFind(ACategorie);
         if (categorie == FCategories.cend() || ANiveau > categorie->NiveauActivation())
             return;
-        if (!OuvrirFichier())
-            return;
+        int erreur = OuvrirFichier();
         const QDateTime maintenant = FHorloge();
-        if (FFichier->size() > FTailleMaximale)
-            Tourner(maintenant);
-        EcrireLigne(LigneEvenement(categorie->Nom(), ATypeEvenement, ATitre, AMessage, maintenant));
+        if (!erreur && FFichier->size() > FTailleMaximale)
+            erreur = Tourner(maintenant);
+        if (!erreur)
+            erreur = EcrireLigne(
+                LigneEvenement(categorie->Nom(), ATypeEvenement, ATitre, AMessage, maintenant));
+        SuivreEcriture(erreur);
     } catch (...) {
         // A journal never stops the program: the event is lost.
     }
 }
 
-void TJournalEvenementsHTML::Tourner(const QDateTime &AMoment)
+int TJournalEvenementsHTML::Tourner(const QDateTime &AMoment)
 {
     const QString nomSauvegarde = QDir(FDossier).filePath(
         FPrefixeSauvegarde + QLatin1Char('_') +
         AMoment.toString(QStringLiteral("dd_MM_yy__hh_mm_ss_zzz")) + FExtension);
-    FFichier->flush();
     QFile::remove(nomSauvegarde);
     QFile::copy(NomFichier(), nomSauvegarde);
     FFichier->resize(0);
-    EcrireLigne(EntetePageJournal());
     const QString interne = platform::Texte(ressources::JE_Interne);
-    EcrireLigne(LigneEvenement(
-        FCategories.value(interne, TCategorie(interne, interne, interne, true, 1, 1)).Nom(),
-        platform::Texte(ressources::JE_Informations),
-        platform::Texte(ressources::JE_TailleMaximaleAtteinte),
-        platform::Texte(ressources::JE_SauvegardeDansLeFichier) + nomSauvegarde, AMoment));
+    int erreur = EcrireLigne(EntetePageJournal());
+    if (!erreur)
+        erreur = EcrireLigne(LigneEvenement(
+            FCategories.value(interne, TCategorie(interne, interne, interne, true, 1, 1)).Nom(),
+            platform::Texte(ressources::JE_Informations),
+            platform::Texte(ressources::JE_TailleMaximaleAtteinte),
+            platform::Texte(ressources::JE_SauvegardeDansLeFichier) + nomSauvegarde, AMoment));
     SupprimerPlusAncienneSauvegarde();
+    return erreur;
 }
 
 void TJournalEvenementsHTML::SupprimerPlusAncienneSauvegarde()
@@ -171,9 +206,8 @@ void TJournalEvenementsHTML::ChangerNiveauActivation(const QString &AIdent, quin
 void TJournalEvenementsHTML::Afficher()
 {
     try {
-        if (!OuvrirFichier())
+        if (OuvrirFichier() != 0)
             return;
-        FFichier->flush();
         const QString copie = QDir(FDossierTemporaire).filePath(FNomBase + QStringLiteral(".html"));
         QFile::remove(copie);
         if (QFile::copy(NomFichier(), copie))

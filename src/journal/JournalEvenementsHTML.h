@@ -2,7 +2,13 @@
 // The HTML event journal: one file that opens in a browser as a filterable event list.
 // Each event is one script line appended to the page; the file is rotated into dated
 // backups when it passes its maximum size.
+//
+// A journal that cannot be written (folder read-only or gone, disk full) says so once, on
+// standard error and in the system log, then keeps trying with each event without a word;
+// once an event is written again, the next failure is told again. A line that could not be
+// written whole is taken back, so the page never holds half a script line.
 #include "journal/Categorie.h"
+#include "journal/EventLogger.h"
 #include "journal/I_JournalEvenements.h"
 
 #include <QDateTime>
@@ -45,12 +51,14 @@ public:
     static QString Echapper(const QString &ATexte);
 
 private:
-    bool OuvrirFichier();
-    void EcrireLigne(const QString &ALigne);
+    // These answer 0 or the system's error number (errno) of the step that failed.
+    int OuvrirFichier();
+    int EcrireLigne(const QString &ALigne);
+    int Tourner(const QDateTime &AMoment);
+    void SuivreEcriture(int AErreur);
     QString LigneEvenement(const QString &ANomCategorie, const QString &ATypeEvenement,
                            const QString &ATitre, const QString &AMessage,
                            const QDateTime &AMoment) const;
-    void Tourner(const QDateTime &AMoment);
     void SupprimerPlusAncienneSauvegarde();
 
     QString FDossier;
@@ -63,4 +71,6 @@ private:
     QMap<QString, TCategorie> FCategories;
     std::unique_ptr<QFile> FFichier;
     std::function<QDateTime()> FHorloge;
+    bool FEchecSignale = false;
+    TEventLogger FJournalSysteme;
 };

@@ -3,13 +3,24 @@
 #include "journal/Const_JournalEvenements.h"
 #include "journal/JournalEvenementsHTML.h"
 #include "journal/JournalEvenementsSysteme.h"
+#include "platform/EcritureAtomique.h"
 
 TJournaux::TJournaux(QString aDossier) : FDossier(std::move(aDossier)) {}
+
+TJournaux::~TJournaux()
+{
+    platform::RetirerRapportEchecEnregistrement(this);
+}
 
 void TJournaux::CreerJournaux()
 {
     FJournaux[GJE_HTML] = std::make_shared<TJournalEvenementsHTML>(FDossier);
     FJournaux[GJE_Windows] = std::make_shared<TJournalEvenementsWindows>();
+    platform::InstallerRapportEchecEnregistrement(
+        this, [this](const QString &aTitre, const QString &aMessage) {
+            Ecrire(platform::Texte(ressources::JE_Base), platform::Texte(ressources::JE_Anomalie),
+                   aTitre, aMessage, 1);
+        });
 }
 
 void TJournaux::Ecrire(const QString &ACategorie, const QString &ATypeEvenement,

@@ -1,6 +1,7 @@
 #pragma once
 // The journal set published as IJournauxEvenements: the HTML journal and the system
-// journal, each enabled separately.
+// journal, each enabled separately. Once created, the journals also receive the files
+// that could not be saved (see platform/EcritureAtomique.h), under "Base".
 #include "journal/I_JournalEvenements.h"
 
 #include <array>
@@ -10,6 +11,9 @@ class TJournaux : public IJournauxEvenements
 public:
     // aDossier: where the HTML journal's folder goes (the application's data folder).
     explicit TJournaux(QString aDossier);
+    ~TJournaux() override;
+    TJournaux(const TJournaux &) = delete;
+    TJournaux &operator=(const TJournaux &) = delete;
 
     void CreerJournaux() override;
     void Ecrire(const QString &ACategorie, const QString &ATypeEvenement, const QString &ATitre,

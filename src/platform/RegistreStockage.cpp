@@ -1,5 +1,8 @@
 #include "platform/RegistreStockage.h"
 
+#include "platform/Const_Plateforme.h"
+#include "platform/EcritureAtomique.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +11,7 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QMap>
-#include <QSaveFile>
+#include <cerrno>
 #include <mutex>
 #include <unistd.h>
 
@@ -52,6 +55,16 @@ QString Parent(const QString &chemin)
 {
     const qsizetype i = chemin.lastIndexOf(QLatin1Char('\\'));
     return i < 0 ? QString() : chemin.left(i);
+}
+
+// Why a change could not take the store's lock; aErreur is the system's error number when
+// the lock file could not be made (a full or read-only folder), else 0.
+QString RaisonVerrou(const QLockFile &verrou, int aErreur)
+{
+    if (verrou.error() == QLockFile::LockFailedError)
+        return Texte(ressources::PF_FichierVerrouille);
+    return Texte(ressources::PF_VerrouImpossible)
+        .replace(QLatin1String("%s"), TexteErreurSysteme(aErreur ? aErreur : EACCES));
 }
 
 } // namespace
@@ -262,27 +275,23 @@ bool TRegistreStockage::Modifier(const std::function<bool(Contenu &)> &modificat
 {
     Reussite();
     const QString dossier = DossierRegistre(FPortee);
-    if (!QDir().mkpath(dossier))
-        return Echec(ERREUR_REGISTRE_ACCES_REFUSE);
     const QString chemin = QDir(dossier).filePath(NomFichier);
+    if (const int erreur = CreerDossier(dossier)) {
+        SignalerEchecEnregistrement(chemin, TexteErreurSysteme(erreur));
+        return Echec(ERREUR_REGISTRE_ACCES_REFUSE);
+    }
     // The lock keeps two processes from losing each other's change between read and write.
     QLockFile verrou(chemin + QStringLiteral(".lock"));
     verrou.setStaleLockTime(10000);
-    if (!verrou.tryLock(5000))
+    errno = 0;
+    if (!verrou.tryLock(5000)) {
+        SignalerEchecEnregistrement(chemin, RaisonVerrou(verrou, errno));
         return Echec(ERREUR_REGISTRE_ACCES_REFUSE);
+    }
     Contenu contenu;
     if (!Charger(contenu) || !modification(contenu))
         return false;
-    const QByteArray octets = contenu.Ecrire();
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return Echec(ERREUR_REGISTRE_ACCES_REFUSE);
-    if (fichier.write(octets) != octets.size()) {
-        fichier.cancelWriting();
-        fichier.commit();
-        return Echec(ERREUR_REGISTRE_ACCES_REFUSE);
-    }
-    if (!fichier.commit())
+    if (!EcrireFichierAtomique(chemin, contenu.Ecrire()))
         return Echec(ERREUR_REGISTRE_ACCES_REFUSE);
     return true;
 }

@@ -12,8 +12,9 @@
 // Registry views are accepted and ignored: there is one store per scope.
 //
 // Every operation reads the file afresh, so that two processes see each other's changes;
-// every change rewrites the file through a temporary file renamed over it, under a lock
-// file, so that a crash or a failed write never leaves a half-written store.
+// every change rewrites the file through EcrireFichierAtomique, under a lock file, so that a
+// crash or a failed write never leaves a half-written store; a change that cannot be saved
+// (lock file or store not writable, disk full) is reported like any failed save.
 //
 // No operation raises: a failure returns false or the given default and sets the error
 // state (Erreur, CodeErreur with the system registry's codes, MessageErreur); every

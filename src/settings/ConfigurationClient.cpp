@@ -1,5 +1,6 @@
 #include "settings/ConfigurationClient.h"
 
+#include "platform/EcritureAtomique.h"
 #include "settings/Const_Parametres.h"
 #include "settings/DossierParametres.h"
 #include "settings/LectureChaineCourte.h"
@@ -8,10 +9,8 @@
 #include "transport/FluxOctets.h"
 #include "transport/Type_ChaineCourte.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace parametres;
 
@@ -193,15 +192,5 @@ bool EnregistrerConfigurationClient(IClientRelaisConfigurable &aClient)
     for (const auto article : *table.ParCle())
         article.Enregistrement.Ecrire(ecrivain);
 
-    const QString chemin = FichierConfigurationClient();
-    if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))
-        return false;
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return false;
-    if (fichier.write(octets) != octets.size()) {
-        fichier.cancelWriting();
-        return false;
-    }
-    return fichier.commit();
+    return platform::EcrireFichierAtomique(FichierConfigurationClient(), octets);
 }

@@ -40,6 +40,6 @@ void DefinirOctetReserveClient(quint8 aOctet);
 // what was read before the end staying.
 void ChargerConfigurationClient(IClientRelaisConfigurable &aClient);
 
-// Writes "Client.cfg" in the current layout, through a temporary file renamed over the old
-// one: a failed write leaves the previous file as it was. Returns whether it was written.
+// Writes "Client.cfg" in the current layout through platform::EcrireFichierAtomique: a failed
+// write leaves the previous file as it was and is reported. Returns whether it was written.
 bool EnregistrerConfigurationClient(IClientRelaisConfigurable &aClient);

@@ -1,12 +1,11 @@
 #include "settings/ImplPersistanceParametresApplicatif.h"
 
+#include "platform/EcritureAtomique.h"
 #include "settings/Const_Parametres.h"
 #include "settings/DossierParametres.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace
 {
@@ -72,18 +71,7 @@ bool TPersistanceParametresApplicatif::Enregistrer()
 {
     if (FDocument.isNull())
         return false;
-    const QFileInfo info(FNomFichier);
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
-    QSaveFile fichier(FNomFichier);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray contenu = FDocument.toByteArray(2);
-    if (fichier.write(contenu) != contenu.size()) {
-        fichier.cancelWriting();
-        return false;
-    }
-    return fichier.commit();
+    return platform::EcrireFichierAtomique(FNomFichier, FDocument.toByteArray(2));
 }
 
 QDomElement TPersistanceParametresApplicatif::DocumentElement() const

@@ -3,8 +3,9 @@
 //
 // A file that cannot be read, is not XML or has another root element than "ROOT" is not
 // lost: it is renamed aside ("<file>.bak", then "<file>.bak.1", ...) before the program
-// starts again from an empty document. Saving goes through a temporary file renamed over the
-// old one, so an interrupted save never leaves a half-written document.
+// starts again from an empty document. Saving goes through platform::EcrireFichierAtomique:
+// an interrupted or failed save (full disk, read-only folder) leaves the previous document as
+// it was, and a failure is reported and answered false.
 #include "platform/I_PersistanceParametresApplicatif.h"
 
 #include <QDomDocument>
