@@ -145,6 +145,28 @@ TEST_F(RelaisBoutEnBout, TwoClientsAtOnceEachGetOnlyTheirOwnReplies)
         EXPECT_FALSE(p->Lu.contains("incorrecte")) << p->Sortie();
 }
 
+// The echo is an invocation of the main server's echo service through its interlocutor 2,
+// an order class the relay knows: the relay passes it on, the main server runs it for the
+// client's sub-connection, and every byte comes back. A relay that ran it itself would
+// answer "Service {…} non disponible" and zebserveur would log no echo.
+TEST_F(RelaisBoutEnBout, EchoIsRunByTheMainServerForTheClientsSubConnection)
+{
+    TProcessus client;
+    ClientAttendant(client, "martin", "secret",
+                    {"--echo", "333", "--nombre", "2", "--motif", "relais/"});
+    const qint32 identMartin = SousConnexionDe(2);
+    ASSERT_NE(identMartin, 0) << Serveur.Sortie() << client.Sortie();
+    EXPECT_EQ(client.Terminer(), 0) << client.Sortie();
+    EXPECT_EQ(client.Lu.count("réponse d'écho reçue (333 octets"), 2) << client.Sortie();
+    EXPECT_FALSE(client.Lu.contains("incorrecte")) << client.Sortie();
+    // The server logged each echo before the listing that named the sub-connection.
+    EXPECT_EQ(Serveur.Lu.count(
+                  QStringLiteral("\nÉcho de 333 octets pour la connexion %1\n").arg(identMartin)),
+              2)
+        << Serveur.Sortie();
+    EXPECT_EQ(Serveur.Lu.count("Écho de"), 2) << Serveur.Sortie();
+}
+
 // The relay gives the outside client its own session key: the channel is encrypted both
 // ways from the login on, and the echoes still come back intact.
 TEST_F(RelaisBoutEnBout, RelayedClientChannelIsEncryptedBothWays)

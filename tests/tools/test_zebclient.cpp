@@ -1,5 +1,12 @@
 // The demonstration client as a process: its command line, its exit statuses and what it
 // prints, against the demonstration server on loopback.
+#include "../common/TestHelpers.h"
+#include "commun/EchoDemo.h"
+#include "serialization/I_ServiceInvocable.h"
+#include "serialization/Resultat.h"
+#include "shell/DictionnaireExtensions.h"
+#include "zebserveur/ServeurDemo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -399,3 +406,117 @@ TEST(ZebClient, CanalClairQuandLesDeuxBoutsLeDemandent)
     EXPECT_TRUE(s.Stdout.contains(QStringLiteral("Client 1 : canal en clair\n")));
     EXPECT_EQ(s.Stdout.count(QStringLiteral("réponse d'écho reçue (1024 octets")), 3);
 }
+
+namespace
+{
+// An echo service that answers with what the case says, for the payload it was given.
+class TServiceEchoFaux : public IServiceInvocable
+{
+public:
+    using TReponse = std::function<IResultatPtr(QByteArray, TObjetSerialisablePtr &)>;
+    explicit TServiceEchoFaux(TReponse aReponse) : FReponse(std::move(aReponse)) {}
+    IResultatPtr Invoquer(const QString &, const TObjetSerialisablePtr &aArguments,
+                          TObjetSerialisablePtr &aRetour) override
+    {
+        const auto charge = std::dynamic_pointer_cast<TChargeEchoDemo>(aArguments);
+        return FReponse(charge ? charge->Octets() : QByteArray(), aRetour);
+    }
+
+private:
+    TReponse FReponse;
+};
+
+struct CasEchoFaux {
+    const char *Nom;
+    TServiceEchoFaux::TReponse Reponse; // empty: no echo service published at all
+    const char *Message;
+};
+
+void PrintTo(const CasEchoFaux &aCas, std::ostream *aFlux)
+{
+    *aFlux << aCas.Nom;
+}
+
+IResultatPtr Renvoyer(const QByteArray &aOctets, TObjetSerialisablePtr &aRetour)
+{
+    aRetour = std::make_shared<TChargeEchoDemo>(aOctets);
+    return nullptr;
+}
+
+// The demonstration server runs in the test, its echo service replaced by the case's; the
+// client is the real program.
+class ZebClientEchoFaux : public ::testing::TestWithParam<CasEchoFaux>
+{
+protected:
+    void SetUp() override
+    {
+        Serveur.Demarrer({QStringLiteral("127.0.0.1"), QStringLiteral("0"), QString(),
+                          CheminFichierUtilisateurs()});
+        ASSERT_NE(Serveur.PortTcp(), 0);
+        TSingletonDictionnaireExtensions::SupprimerExtension(echodemo::GuidService);
+        if (GetParam().Reponse)
+            TSingletonDictionnaireExtensions::AjouterExtension(
+                echodemo::GuidService, std::make_shared<TServiceEchoFaux>(GetParam().Reponse));
+    }
+    void TearDown() override { Serveur.Arreter(); }
+
+    TServeurDemo Serveur{[](const QString &) {}};
+};
+} // namespace
+
+// Every byte of each echo is checked, and a failed result is printed with its message: the
+// client ends with the wrong-echo status either way.
+TEST_P(ZebClientEchoFaux, ReponseFausseSortAvecEchoIncorrect)
+{
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZEB_MOT_DE_PASSE"), QStringLiteral("secret"));
+    client.setProcessEnvironment(env);
+    client.start(Executable("zebclient"),
+                 {QStringLiteral("--adresse"),
+                  QStringLiteral("127.0.0.1:%1").arg(Serveur.PortTcp()), QStringLiteral("--login"),
+                  QStringLiteral("martin"), QStringLiteral("--nombre"), QStringLiteral("2")});
+    // The server answers from this process's event loop: no blocking wait here.
+    ASSERT_TRUE(
+        zebtest::AttendreQue([&] { return client.state() == QProcess::NotRunning; }, 60000));
+    const QString sortie = QString::fromUtf8(client.readAllStandardOutput());
+    const QString erreurs = QString::fromUtf8(client.readAllStandardError());
+    EXPECT_EQ(client.exitCode(), 5) << sortie.toStdString() << erreurs.toStdString();
+    EXPECT_TRUE(erreurs.contains(QString::fromUtf8(GetParam().Message))) << erreurs.toStdString();
+    EXPECT_FALSE(sortie.contains(QStringLiteral("réponse d'écho reçue"))) << sortie.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refus, ZebClientEchoFaux,
+    ::testing::Values(
+        // What a client sees when an intermediary runs the order itself.
+        CasEchoFaux{"ServiceAbsent", nullptr,
+                    "Client 1 : écho en échec : Service "
+                    "{78609F91-8408-47C1-BB26-9E29A0119E17} non disponible"},
+        CasEchoFaux{"ResultatEnEchec",
+                    [](QByteArray, TObjetSerialisablePtr &) {
+                        return CreerErreur(QStringLiteral("Base verrouillée"));
+                    },
+                    "Client 1 : écho en échec : Base verrouillée"},
+        CasEchoFaux{"DernierOctetChange",
+                    [](QByteArray aOctets, TObjetSerialisablePtr &aRetour) {
+                        aOctets.back() = 'A';
+                        return Renvoyer(aOctets, aRetour);
+                    },
+                    "réponse d'écho incorrecte (1024 octets au lieu de 1024)"},
+        CasEchoFaux{"PremierOctetChange",
+                    [](QByteArray aOctets, TObjetSerialisablePtr &aRetour) {
+                        aOctets.front() = 'A';
+                        return Renvoyer(aOctets, aRetour);
+                    },
+                    "réponse d'écho incorrecte (1024 octets au lieu de 1024)"},
+        CasEchoFaux{"ChargeTronquee",
+                    [](QByteArray aOctets, TObjetSerialisablePtr &aRetour) {
+                        aOctets.chop(1);
+                        return Renvoyer(aOctets, aRetour);
+                    },
+                    "réponse d'écho incorrecte (1023 octets au lieu de 1024)"},
+        CasEchoFaux{"SansRetour",
+                    [](QByteArray, TObjetSerialisablePtr &) { return IResultatPtr(); },
+                    "réponse d'écho incorrecte (0 octets au lieu de 1024)"}),
+    [](const ::testing::TestParamInfo<CasEchoFaux> &aInfo) { return aInfo.param.Nom; });

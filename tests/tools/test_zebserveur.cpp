@@ -1,9 +1,13 @@
 // The demonstration main server in-process on loopback port 0, driven by client sessions:
-// its users file, the login with the sample users, the echo request, the pushed command
-// and message, and the users-base changes pushed when the file changes.
+// its users file, the login with the sample users, the echo service and the interlocutors
+// it runs orders for, the pushed command and message, and the users-base changes pushed
+// when the file changes.
 #include "../common/TestHelpers.h"
+#include "commun/EchoDemo.h"
 #include "commun/OrdresDemo.h"
 #include "platform/Exception.h"
+#include "serialization/Interlocuteur.h"
+#include "serialization/Resultat.h"
 #include "session/OvClient.h"
 #include "transport/CommunicationTcpClient.h"
 #include "users/ChiffrementLogin.h"
@@ -11,6 +15,7 @@
 #include "zebserveur/ServeurDemo.h"
 
 #include <QFile>
+#include <QMultiHash>
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
@@ -118,6 +123,8 @@ struct TClientDemo {
     std::optional<TypeResultatReponseLogin> Resultat;
     quint32 IdentUtilisateur = 0;
     QStringList OrdresRecus;
+    // The interlocutor ident each received order named, by order class.
+    QMultiHash<QString, qint32> InterlocuteursRecus;
 
     TClientDemo()
     {
@@ -143,6 +150,7 @@ struct TClientDemo {
                             const TypeInfosEchange &aInfos, const QString &aNom, qint32 aAut,
                             qint32 aInterlocuteur, const quint8 *aDonnees, quint32 aTaille) {
                 OrdresRecus << aNom;
+                InterlocuteursRecus.insert(aNom, aInterlocuteur);
                 // Client and server share this process's users base: applying the change
                 // here would change the server's base again and push it back forever.
                 if (aNom.startsWith(QLatin1String("TOrdreModification")))
@@ -194,6 +202,13 @@ protected:
         return c;
     }
 
+    // An interlocutor standing only for its ident on the wire: the test's sessions send
+    // their orders themselves.
+    static IInterlocuteurPtr Interlocuteur(qint32 aIdent)
+    {
+        return std::make_shared<TInterlocuteur>(aIdent);
+    }
+
     void EcrireFichier(const QString &aTexte)
     {
         QFile f(Fichier);
@@ -231,20 +246,81 @@ TEST_F(ZebServeur, LoginAvecLesUtilisateursDExemple)
     }
 }
 
+// The echo service invoked as a client would, through the main server's interlocutor 2:
+// every byte comes back, and the journal names the asking connection.
 TEST_F(ZebServeur, EchoRendLaChargeEnvoyee)
 {
     TClientDemo &c = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
     ASSERT_EQ(c.Resultat, LoginOk);
     for (qint32 taille : {0, 1, 1024, 200000}) {
         SCOPED_TRACE(taille);
-        auto requete = TRequeteEchoDemo::Creer(taille);
-        ASSERT_EQ(requete->Charge().size(), taille);
+        const QByteArray charge = ChargeEchoParDefaut(taille);
+        ASSERT_EQ(charge.size(), taille);
+        const auto requete = CreerRequeteEcho(charge, Interlocuteur(echodemo::IdentInterlocuteur));
         IResultatPtr resultat;
         c.Client->EnvoyerOrdreReseauSynchrone(1, {c.Ident(), GE_Unique}, resultat, 0, requete);
-        EXPECT_EQ(requete->Echo(), requete->Charge());
+        EXPECT_FALSE(EstEchec(resultat)) << resultat->Message().toStdString();
+        const auto retour = std::dynamic_pointer_cast<TChargeEchoDemo>(requete->Retour());
+        ASSERT_TRUE(retour);
+        EXPECT_EQ(retour->Octets(), charge);
     }
     EXPECT_TRUE(Journal.contains(
         QStringLiteral("Écho de 1024 octets pour la connexion %1").arg(c.Ident())));
+}
+
+TEST_F(ZebServeur, EchoMalDemandeEstUnResultatEnEchec)
+{
+    TClientDemo &c = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
+    ASSERT_EQ(c.Resultat, LoginOk);
+    const struct {
+        const char *Operation;
+        TObjetSerialisablePtr Argument;
+        const char *Message;
+    } cas[] = {
+        {"Renvoyer", std::make_shared<TChargeEchoDemo>("abc"),
+         "Opération « Renvoyer » inconnue du service d'écho"},
+        {"Echo", std::make_shared<TErreur>(QStringLiteral("abc")),
+         "Argument du service d'écho incorrect"},
+        {"Echo", nullptr, "Argument du service d'écho incorrect"},
+    };
+    for (const auto &e : cas) {
+        SCOPED_TRACE(e.Message);
+        auto requete = std::make_shared<TOrdreInvocationService>(
+            echodemo::GuidService, QString::fromUtf8(e.Operation), e.Argument);
+        requete->SetInterlocuteur(Interlocuteur(echodemo::IdentInterlocuteur));
+        IResultatPtr resultat;
+        c.Client->EnvoyerOrdreReseauSynchrone(1, {c.Ident(), GE_Unique}, resultat, 0, requete);
+        ASSERT_TRUE(EstEchec(resultat));
+        EXPECT_EQ(resultat->Message(), QString::fromUtf8(e.Message));
+        EXPECT_EQ(requete->Retour(), nullptr);
+    }
+    EXPECT_FALSE(Journal.join('\n').contains(QStringLiteral("Écho de")));
+}
+
+// Orders run here only for the interlocutors a main server offers; for any other ident the
+// server, having no partner to pass them to, answers that it cannot.
+TEST_F(ZebServeur, SeulsLesInterlocuteursDuServeurPrincipalSontServis)
+{
+    TClientDemo &c = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
+    ASSERT_EQ(c.Resultat, LoginOk);
+    const QByteArray charge = ChargeEchoParDefaut(64);
+    for (qint32 ident : {2, 8, 4, 16, 1, 3, 32}) {
+        SCOPED_TRACE(ident);
+        const bool servi = ident == 2 || ident == 8 || ident == 4 || ident == 16;
+        const auto requete = CreerRequeteEcho(charge, Interlocuteur(ident));
+        IResultatPtr resultat;
+        try {
+            c.Client->EnvoyerOrdreReseauSynchrone(1, {c.Ident(), GE_Unique}, resultat, 0, requete);
+            EXPECT_TRUE(servi);
+            const auto retour = std::dynamic_pointer_cast<TChargeEchoDemo>(requete->Retour());
+            ASSERT_TRUE(retour);
+            EXPECT_EQ(retour->Octets(), charge);
+        } catch (const Exception &e) {
+            EXPECT_FALSE(servi) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Impossible de retransmettre")))
+                << e.Message().toStdString();
+        }
+    }
 }
 
 TEST_F(ZebServeur, CommandeDiffuseeAuxSeulsClientsLogues)
@@ -262,6 +338,8 @@ TEST_F(ZebServeur, CommandeDiffuseeAuxSeulsClientsLogues)
     EXPECT_EQ(recues[0], std::make_pair(1u, QStringLiteral("Cours annulé")));
     EXPECT_EQ(recues[1], std::make_pair(2u, QStringLiteral("Salle 12")));
     EXPECT_EQ(logue.OrdresRecus.count(QStringLiteral("TCommandeDiffuseeDemo")), 2);
+    EXPECT_EQ(logue.InterlocuteursRecus.values(QStringLiteral("TCommandeDiffuseeDemo")),
+              QList<qint32>({2, 2}));
     EXPECT_EQ(nonLogue.OrdresRecus.count(QStringLiteral("TCommandeDiffuseeDemo")), 0);
     EXPECT_FALSE(Serveur.ExecuterCommande(QStringLiteral("inconnue")));
 }
@@ -292,6 +370,9 @@ TEST_F(ZebServeur, ChangementDuFichierDiffuseLesModifications)
                c.OrdresRecus.count(QStringLiteral("TOrdreModificationAffectationUtilisateur")) == 2;
     })) << c.OrdresRecus.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(c.OrdresRecus.count(QStringLiteral("TOrdreModificationGroupeUtilisateurs")), 0);
+    // Users-base changes go through the users-base interlocutor.
+    for (const qint32 ident : c.InterlocuteursRecus)
+        EXPECT_EQ(ident, 8);
     // A file that no longer reads leaves the base as it was.
     c.OrdresRecus.clear();
     EcrireFichier(QStringLiteral("utilisateur x\n"));

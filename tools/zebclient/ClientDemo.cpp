@@ -2,8 +2,10 @@
 
 #include "Const_ZebClient.h"
 #include "commun/CausesDeconnexion.h"
-#include "commun/OrdresDemo.h"
+#include "commun/EchoDemo.h"
 #include "serialization/FormesSerialisation.h"
+#include "serialization/Interlocuteur.h"
+#include "serialization/OrdreDeclencherException.h"
 #include "serialization/TraitementOrdres.h"
 #include "transport/CommunicationTcpClient.h"
 #include "transport/CommunicationUdpClient.h"
@@ -14,8 +16,54 @@
 #include <QTimer>
 #include <cstdio>
 
+namespace
+{
+// What came back for an echo: the returned bytes, or why there are none.
+struct TReponseEcho {
+    bool Recue = false;
+    QByteArray Octets;
+    QString Erreur; // the failed result or the transported exception, when there is one
+};
+
+TReponseEcho LireReponseEcho(const QByteArray &aOctets)
+{
+    TReponseEcho lue;
+    try {
+        const TOrdreReseauPtr reponse = DeserialiserOrdre(aOctets, TFSModeReponse::Mode());
+        if (const auto invocation = std::dynamic_pointer_cast<TOrdreInvocationService>(reponse)) {
+            const IResultatPtr resultat = invocation->ResultatTraiter();
+            if (EstEchec(resultat))
+                lue.Erreur = resultat->Message();
+            else if (const auto charge =
+                         std::dynamic_pointer_cast<TChargeEchoDemo>(invocation->Retour())) {
+                lue.Recue = true;
+                lue.Octets = charge->Octets();
+            }
+        } else if (const auto exception =
+                       std::dynamic_pointer_cast<TOrdreDeclencherException>(reponse)) {
+            if (const auto transportee = exception->ExceptionTransportee())
+                lue.Erreur = transportee->Message();
+        }
+    } catch (const Exception &e) {
+        lue.Erreur = e.Message();
+    }
+    return lue;
+}
+// The payload of each echo: the options' pattern repeated, or the default pattern.
+QByteArray ChargeEcho(const TOptionsClient &aOptions)
+{
+    if (aOptions.Motif.isEmpty())
+        return ChargeEchoParDefaut(aOptions.TailleEcho);
+    const QByteArray motif = aOptions.Motif.toUtf8();
+    QByteArray charge = motif.repeated(aOptions.TailleEcho / motif.size() + 1);
+    charge.truncate(aOptions.TailleEcho);
+    return charge;
+}
+} // namespace
+
 TClientDemo::TClientDemo(int aNumero, const TOptionsClient &aOptions, bool aBavard)
-    : FNumero(aNumero), FOptions(aOptions), FBavard(aBavard)
+    : FNumero(aNumero), FOptions(aOptions), FBavard(aBavard),
+      FInterlocuteurEcho(std::make_shared<TInterlocuteur>(echodemo::IdentInterlocuteur, this))
 {
     // The demonstration client only reads.
     DefinirStatutDemande(DemandeConsult);
@@ -124,14 +172,9 @@ void TClientDemo::EnvoyerEcho()
         return;
     }
     ++FEnvoyees;
-    auto requete = TRequeteEchoDemo::Creer(FOptions.TailleEcho);
-    if (!FOptions.Motif.isEmpty()) {
-        const QByteArray motif = FOptions.Motif.toUtf8();
-        QByteArray charge = motif.repeated(FOptions.TailleEcho / motif.size() + 1);
-        charge.truncate(FOptions.TailleEcho);
-        requete->SetCharge(charge);
-    }
-    FChargeAttendue = requete->Charge();
+    const QByteArray charge = ChargeEcho(FOptions);
+    auto requete = CreerRequeteEcho(charge, FInterlocuteurEcho);
+    FChargeAttendue = charge;
     FEchoEnVol = requete;
     Ecrire(TexteZebClient(TexteClient::EchoEnvoye).arg(FNumero).arg(FOptions.TailleEcho));
     FChrono.start();
@@ -152,26 +195,22 @@ void TClientDemo::ReceptionReponseOrdreReseauTcp(const TypeInfosEchange &aInfosE
     const qint64 latence = FChrono.nsecsElapsed() / 1000;
     enAttente.pop_front();
     FEchoEnVol.reset();
-    qsizetype recus = -1;
-    try {
-        const QByteArray octets(reinterpret_cast<const char *>(aDonnees), qsizetype(aTaille));
-        const auto reponse = std::dynamic_pointer_cast<TRequeteEchoDemo>(
-            DeserialiserOrdre(octets, TFSModeReponse::Mode()));
-        if (reponse) {
-            recus = reponse->Echo().size();
-            if (reponse->Echo() != FChargeAttendue)
-                recus = -1 - recus;
-        }
-    } catch (const Exception &) {
-        // A transported exception or unreadable bytes: counted as a wrong reply.
+    const TReponseEcho reponse =
+        LireReponseEcho(QByteArray(reinterpret_cast<const char *>(aDonnees), qsizetype(aTaille)));
+    if (!reponse.Erreur.isEmpty()) {
+        Terminer(Fin::EchoIncorrect,
+                 TexteZebClient(TexteClient::EchoEnEchec).arg(FNumero).arg(reponse.Erreur));
+        return;
     }
-    if (recus < 0) {
+    // Every byte counts: a reply meant for another client, or cut short, is wrong.
+    if (!reponse.Recue || reponse.Octets != FChargeAttendue) {
         Terminer(Fin::EchoIncorrect, TexteZebClient(TexteClient::EchoIncorrect)
                                          .arg(FNumero)
-                                         .arg(recus < -1 ? -1 - recus : 0)
+                                         .arg(reponse.Octets.size())
                                          .arg(FChargeAttendue.size()));
         return;
     }
+    const qsizetype recus = reponse.Octets.size();
     FLatences.push_back(latence);
     Ecrire(TexteZebClient(TexteClient::EchoRecu).arg(FNumero).arg(recus).arg(latence));
     EnvoyerEcho();

@@ -1,6 +1,7 @@
 #pragma once
 // One demonstration client: connects (by address or presence), logs in, then sends its echo
-// requests one after the other, each as soon as the previous reply came back, timing each.
+// requests (invocations of the server's echo service, EchoDemo.h) one after the other, each
+// as soon as the previous reply came back, timing each.
 #include "OptionsClient.h"
 #include "session/OvClient.h"
 
@@ -71,6 +72,8 @@ private:
     bool FPerteSignalee = false;
     int FEnvoyees = 0;
     QByteArray FChargeAttendue;
+    // Its ident goes with each echo: the main server's interlocutor of the echo service.
+    IInterlocuteurPtr FInterlocuteurEcho;
     TOrdreReseauPtr FEchoEnVol;
     QElapsedTimer FChrono;
     std::vector<qint64> FLatences;

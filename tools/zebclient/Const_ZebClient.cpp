@@ -30,6 +30,7 @@ QString TexteZebClient(TexteClient aTexte)
          QStringLiteral("Client %1 : réponse d'écho reçue (%2 octets, %3 µs)")},
         {TexteClient::EchoIncorrect,
          QStringLiteral("Client %1 : réponse d'écho incorrecte (%2 octets au lieu de %3)")},
+        {TexteClient::EchoEnEchec, QStringLiteral("Client %1 : écho en échec : %2")},
         {TexteClient::OrdreRecu, QStringLiteral("Commande %1 reçue du serveur : %2")},
         {TexteClient::MessageLibreRecu, QStringLiteral("Message de %1 reçu : %2")},
         {TexteClient::MessageRecu, QStringLiteral("Client %1 : message reçu : %2")},

@@ -18,6 +18,7 @@ enum class TexteClient {
     EchoEnvoye,
     EchoRecu,
     EchoIncorrect,
+    EchoEnEchec,
     OrdreRecu,
     MessageLibreRecu,
     MessageRecu,

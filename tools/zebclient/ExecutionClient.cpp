@@ -2,9 +2,7 @@
 
 #include "Const_ZebClient.h"
 #include "Statistiques.h"
-#include "serialization/GestionnaireInterlocuteurs.h"
-#include "serialization/Interlocuteur.h"
-#include "session/Const_Serveur.h"
+#include "commun/InterlocuteursDemo.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 
@@ -50,11 +48,10 @@ TResultatExecution TExecutionClient::Executer()
         };
         FClients.push_back(std::move(client));
     }
-    // Orders the server pushes carry interlocutor 0, users-base changes their own: they run
-    // here, on behalf of the first client.
+    // What the server pushes comes through its interlocutors (commands and messages 2,
+    // users-base changes 8): it runs here, on behalf of the first client.
     auto interlocuteurs = std::make_shared<TGestionnaireInterlocuteurs>();
-    for (qint32 ident : {0, IDENT_INTERLOCUTEUR_BASE_UTILISATEURS})
-        interlocuteurs->Ajouter(ident, std::make_shared<TInterlocuteur>(ident, FClients[0].get()));
+    AjouterInterlocuteursServeurPrincipal(*interlocuteurs, FClients[0].get());
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                        interlocuteurs);
     // The first client finds the server; the others connect where it connected once it is

@@ -6,6 +6,10 @@ QString TexteZebServeur(TexteServeur aTexte)
 {
     static const QHash<TexteServeur, QString> textes = {
         {TexteServeur::EchoTraite, QStringLiteral("Écho de %1 octets pour la connexion %2")},
+        {TexteServeur::OperationEchoInconnue,
+         QStringLiteral("Opération « %1 » inconnue du service d'écho")},
+        {TexteServeur::ArgumentEchoIncorrect,
+         QStringLiteral("Argument du service d'écho incorrect")},
         {TexteServeur::MessageRecu, QStringLiteral("Message de %1 : %2")},
         {TexteServeur::DemandeModeExclusif,
          QStringLiteral("Demande de mode exclusif de la connexion %1")},

@@ -4,6 +4,8 @@
 
 enum class TexteServeur {
     EchoTraite,
+    OperationEchoInconnue,
+    ArgumentEchoIncorrect,
     MessageRecu,
     DemandeModeExclusif,
     FinModeExclusif,

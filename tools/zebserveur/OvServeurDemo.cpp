@@ -1,5 +1,6 @@
 #include "OvServeurDemo.h"
 
+#include "serialization/OrdreReseau.h"
 #include "transport/CommunicationTcpServeur.h"
 #include "transport/Const_Transport.h"
 
@@ -37,6 +38,18 @@ void TOvServeurDemo::DeconnexionApplicative(QObject *aSender, qint32 aIdentConne
     TypeClientIP client;
     if (ChercherClient(aIdentConnexion, cle, client) && !client.EstDirecte())
         CommunicationTcpServeur()->ClientNumeroDeconnecte(cle, true);
+}
+
+void TOvServeurDemo::AvantTraitementOrdre(TOrdreReseau &aOrdre)
+{
+    FIdentConnexionEnCours = aOrdre.IdentConnexion();
+    TOvServeur::AvantTraitementOrdre(aOrdre);
+}
+
+void TOvServeurDemo::ApresTraitementOrdre(TOrdreReseau &aOrdre)
+{
+    TOvServeur::ApresTraitementOrdre(aOrdre);
+    FIdentConnexionEnCours = 0;
 }
 
 bool TOvServeurDemo::Logue(qint32 aIdentConnexion) const

@@ -28,12 +28,22 @@ public:
     void DeconnexionApplicative(QObject *aSender, qint32 aIdentConnexion,
                                 TypeModeDeconnexionApplicatif aCause, double aParam) override;
 
+    // The connection whose serialised order is running, 0 between orders: a service that the
+    // order invokes learns from it whom it serves.
+    qint32 IdentConnexionEnCours() const { return FIdentConnexionEnCours; }
+
     // Demonstration only: a direct connection stays clear after its login, to measure what
     // the encryption costs. The client must be told to do the same (zebclient --clair).
     bool CanalClair = false;
     // Told of each exclusive-mode request: the asking ident and whether it asks to enter.
     std::function<void(qint32 aIdentConnexion, bool aEntrer)> SurDemandeModeExclusif;
 
+protected:
+    void AvantTraitementOrdre(TOrdreReseau &aOrdre) override;
+    void ApresTraitementOrdre(TOrdreReseau &aOrdre) override;
+
 private:
     bool Logue(qint32 aIdentConnexion) const;
+
+    qint32 FIdentConnexionEnCours = 0;
 };

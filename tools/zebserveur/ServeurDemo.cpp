@@ -1,6 +1,9 @@
 #include "ServeurDemo.h"
 
 #include "Const_ZebServeur.h"
+#include "ServiceEchoDemo.h"
+#include "commun/EchoDemo.h"
+#include "commun/InterlocuteursDemo.h"
 #include "commun/OrdresDemo.h"
 #include "platform/Exception.h"
 #include "security/BlackListageClientServeur.h"
@@ -44,15 +47,16 @@ bool LireVersionDemo(const QString &aTexte, std::array<quint32, 4> &aVersion)
 TServeurDemo::TServeurDemo(TJournal aJournal)
     : FJournal(std::move(aJournal)),
       FBase(std::make_shared<TGestionBaseUtilisateurs>(QStringLiteral("ZEB"), MBU_Reference)),
-      FInterlocuteurs(std::make_shared<TGestionnaireInterlocuteurs>())
+      FInterlocuteurs(std::make_shared<TGestionnaireInterlocuteurs>()),
+      FServiceEcho(std::make_shared<TServiceEchoDemo>())
 {
     RecenserClassesSerialisation();
     RecenserOrdresDemo();
-    TRequeteEchoDemo::SurTraitement = [this](const TRequeteEchoDemo &aRequete) {
+    FServiceEcho->SurEcho = [this](qsizetype aTaille) {
         if (!FOptions.Silencieux)
             Journaliser(TexteZebServeur(TexteServeur::EchoTraite)
-                            .arg(aRequete.Charge().size())
-                            .arg(aRequete.IdentConnexion()));
+                            .arg(aTaille)
+                            .arg(FServeur.IdentConnexionEnCours()));
     };
     TMessageLibreDemo::SurReception = [this](const TMessageLibreDemo &aMessage) {
         Journaliser(
@@ -108,7 +112,6 @@ TServeurDemo::TServeurDemo(TJournal aJournal)
 TServeurDemo::~TServeurDemo()
 {
     Arreter();
-    TRequeteEchoDemo::SurTraitement = nullptr;
     TMessageLibreDemo::SurReception = nullptr;
 }
 
@@ -133,13 +136,13 @@ void TServeurDemo::Demarrer(const TOptionsServeurDemo &aOptions)
                     .arg(contenu.Affectations.size()));
     TSingletonDictionnaireExtensions::AjouterExtension(
         {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs}, FBase);
-    // Orders sent without an interlocutor carry ident 0; users-base orders their own.
+    // The interlocutors a main server offers; orders for any other ident are not run here.
+    AjouterInterlocuteursServeurPrincipal(*FInterlocuteurs, &FServeur);
+    // The session's users-base fetch at login still writes no interlocutor, that is 0.
     FInterlocuteurs->Ajouter(0, std::make_shared<TInterlocuteur>(0, &FServeur));
-    FInterlocuteurs->Ajouter(
-        IDENT_INTERLOCUTEUR_BASE_UTILISATEURS,
-        std::make_shared<TInterlocuteur>(IDENT_INTERLOCUTEUR_BASE_UTILISATEURS, &FServeur));
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                        FInterlocuteurs);
+    TSingletonDictionnaireExtensions::AjouterExtension(echodemo::GuidService, FServiceEcho);
     // The first profile of the file is the one this server serves: logins are checked
     // against its assignments.
     if (!contenu.Profils.empty())
@@ -178,7 +181,7 @@ void TServeurDemo::Arreter()
     FDemarre = false;
     FServeur.Arreter(MDA_ArretFonctionServeur);
     for (const QUuid &g : {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs,
-                           guids::IGestionnaireInterlocuteurs})
+                           guids::IGestionnaireInterlocuteurs, echodemo::GuidService})
         TSingletonDictionnaireExtensions::SupprimerExtension(g);
     Journaliser(TexteZebServeur(TexteServeur::ServeurArrete));
 }
@@ -190,7 +193,7 @@ quint16 TServeurDemo::PortTcp() const
 
 void TServeurDemo::EnvoyerATousLogues(const TOrdreReseauPtr &aOrdre)
 {
-    aOrdre->SetInterlocuteur(FInterlocuteurs->Interlocuteur(0));
+    aOrdre->SetInterlocuteur(FInterlocuteurs->Interlocuteur(IdentInterlocuteurDiffusion));
     IResultatPtr resultat;
     FServeur.EnvoyerOrdreReseauAsynchrone(1, {0, GE_TousLogues}, resultat, 0, aOrdre);
 }

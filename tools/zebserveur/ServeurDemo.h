@@ -14,6 +14,7 @@
 
 class TGestionBaseUtilisateurs;
 class TGestionnaireInterlocuteurs;
+class TServiceEchoDemo;
 
 struct TOptionsServeurDemo {
     QString Adresse; // empty: every interface
@@ -71,6 +72,7 @@ private:
     TOptionsServeurDemo FOptions;
     std::shared_ptr<TGestionBaseUtilisateurs> FBase;
     std::shared_ptr<TGestionnaireInterlocuteurs> FInterlocuteurs;
+    std::shared_ptr<TServiceEchoDemo> FServiceEcho;
     TOvServeurDemo FServeur;
     QFileSystemWatcher FSurveillance;
     // A file being written fires several changes, the first on a truncated file: the reload

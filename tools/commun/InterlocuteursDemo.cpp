@@ -1,0 +1,10 @@
+#include "InterlocuteursDemo.h"
+
+#include "serialization/Interlocuteur.h"
+
+void AjouterInterlocuteursServeurPrincipal(IGestionnaireInterlocuteurs &aGestionnaire,
+                                           ICommuniquantReseau *aComposant)
+{
+    for (const qint32 ident : IdentsInterlocuteursServeurPrincipal)
+        aGestionnaire.Ajouter(ident, std::make_shared<TInterlocuteur>(ident, aComposant));
+}
