@@ -25,4 +25,11 @@ namespace ressources
 inline constexpr TRessourceTexte TR_ActivationRelaisImpossible{
     "TR_ActivationRelaisImpossible",
     "Impossible d'activer le relais. Vérifiez vos paramètres de connexion."};
+inline constexpr TRessourceTexte TR_AppariementSansReponse{
+    "TR_AppariementSansReponse",
+    "Le serveur principal n'a pas ouvert de sous-connexion pour le poste d'adresse IP %s en %s "
+    "secondes : le poste est déconnecté."};
+inline constexpr TRessourceTexte TR_ServeurPrincipalMuet{
+    "TR_ServeurPrincipalMuet",
+    "Le serveur principal ne répond plus depuis %s secondes : la connexion est abandonnée."};
 } // namespace ressources

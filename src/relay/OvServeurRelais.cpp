@@ -1,11 +1,13 @@
 #include "relay/OvServeurRelais.h"
 
 #include "relay/OvClientRelais.h"
+#include "relay/SurveillanceAppariements.h"
 #include "transport/CommunicationTcpClient.h"
 #include "transport/CommunicationTcpServeur.h"
 #include "transport/Const_Transport.h"
 
-TOvServeurRelais::TOvServeurRelais(QObject *aOwner) : TOvServeur(aOwner)
+TOvServeurRelais::TOvServeurRelais(QObject *aOwner)
+    : TOvServeur(aOwner), FSurveillance(std::make_unique<TSurveillanceAppariements>(*this))
 {
     SetGenreComposant(GENRE_COMPOSANT_RELAIS);
 }
@@ -31,10 +33,11 @@ void TOvServeurRelais::ConnexionServeur(QObject *aSender, qint32 aIdentConnexion
         // main server no answer will come, so the record stays ready to go with its socket.
         client.ConnexionPrete = !demandable;
         CommunicationTcpServeur()->ClientsConnectes()->Modifier(cle, client);
-        if (demandable)
+        if (demandable) {
             partenaire->CommunicationTcpClient()->DemanderIdentConnexion(aIdentConnexion,
                                                                          client.Adresse);
-        else if (partenaire)
+            FSurveillance->NoterDemande(aIdentConnexion);
+        } else if (partenaire)
             // The relay cannot serve it now: told so, rather than left waiting for ever.
             CommunicationTcpServeur()->DeconnecterClient(cle, MDA_ArretFonctionServeur, 0);
     }

@@ -5,7 +5,10 @@
 // outside client sends with the ident rewritten. Main thread only.
 #include "session/OvServeur.h"
 
+#include <memory>
+
 class TOvClientRelais;
+class TSurveillanceAppariements;
 
 class TOvServeurRelais : public TOvServeur
 {
@@ -17,6 +20,8 @@ public:
 
     // The partner as the relay's client half; nullptr when none is linked.
     TOvClientRelais *ClientRelais() const;
+    // What watches the sub-connection requests sent for its outside clients.
+    TSurveillanceAppariements &SurveillanceAppariements() { return *FSurveillance; }
 
     // A new outside connection: marked not ready and announced to the main server, which
     // answers with the sub-connection's ident. The client learns its own ident only then.
@@ -40,4 +45,7 @@ public:
     // notification and nobody else is told.
     void ChangerBaseDemandee(qint32 aIdentConnexion, TypeGenreBaseDemandee aGenre,
                              const QString &aStrBase) override;
+
+private:
+    std::unique_ptr<TSurveillanceAppariements> FSurveillance;
 };

@@ -583,8 +583,13 @@ void TOvClient::AffecterIdentConnexionServeur(qint32 aIdentConnexion, qint32 aId
         return;
     quint32 cle;
     TypeClientIP client;
-    if (!tcp->ChercherClient(aIdentConnexion, cle, client))
+    if (!tcp->ChercherClient(aIdentConnexion, cle, client)) {
+        // Nobody waits for it any more (the outside client was given up meanwhile): the main
+        // server must not keep the sub-connection it just opened.
+        if (aIdentServeur != 0 && aIdentServeur != IdentConnexion())
+            CommunicationTcp()->EnvoyerDeconnexion({aIdentServeur, GE_Unique}, MDA_Silencieux, 0);
         return;
+    }
     client.IdentConnexionServeur = aIdentServeur;
     // A sub-connection has no socket of its own: it lives as long as its root connection's.
     quint32 cleRacine;

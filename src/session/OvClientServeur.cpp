@@ -1,6 +1,5 @@
 #include "session/OvClientServeur.h"
 
-#include "journal/I_JournauxEvenements.h"
 #include "platform/BoucleEvenements.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
@@ -15,11 +14,11 @@
 #include "session/Const_Serveur.h"
 #include "session/Const_Session.h"
 #include "session/I_OrdreEmetteur.h"
+#include "session/JournalSession.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "transport/CommunicationTcpClient.h"
 #include "transport/Const_Transport.h"
-#include "transport/Const_TransportTcp.h"
 #include "users/NotificateursBaseUtilisateurs.h"
 
 #include <QCoreApplication>
@@ -515,11 +514,7 @@ void TOvClientServeur::AttendreReponse()
 
 void TOvClientServeur::ReponseNonRecue(const QString &aNomOrdre)
 {
-    if (const auto journaux = TSingletonDictionnaireExtensions::Obtenir<IJournauxEvenements>(
-            guids::IJournauxEvenements))
-        journaux->Ecrire(QString::fromLatin1(CATEGORIE_JOURNAL_BASE),
-                         platform::Texte(ressources::TR_Anomalie), QString(),
-                         TexteDelaiReponseDepasse(aNomOrdre), 0);
+    JournaliserAnomalieBase(QString(), TexteDelaiReponseDepasse(aNomOrdre));
 }
 
 QString TOvClientServeur::TexteDelaiReponseDepasse(const QString &aNomOrdre) const

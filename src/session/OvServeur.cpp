@@ -1,6 +1,5 @@
 #include "session/OvServeur.h"
 
-#include "journal/I_JournauxEvenements.h"
 #include "platform/Horloge.h"
 #include "security/BlackListageClientServeur.h"
 #include "serialization/CommandesChargementBase.h"
@@ -13,6 +12,7 @@
 #include "session/Const_Serveur.h"
 #include "session/I_GestionUtilisateurConnecte.h"
 #include "session/IdentificationLocale.h"
+#include "session/JournalSession.h"
 #include "session/OvClient.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
@@ -660,11 +660,7 @@ void TOvServeur::GestionExceptionArretServeur(const std::exception &aException,
     if (!dynamic_cast<const IArretServeurNecessaire *>(&aException))
         return;
     Desactiver(MDA_ArretFonctionServeur, {UDP, TCP}, true);
-    if (auto journaux = TSingletonDictionnaireExtensions::Obtenir<IJournauxEvenements>(
-            guids::IJournauxEvenements))
-        journaux->Ecrire(QString::fromLatin1(CATEGORIE_JOURNAL_BASE),
-                         platform::Texte(ressources::TR_Anomalie),
-                         QString::fromLatin1(SOURCE_GESTION_EXCEPTION_ARRET), aContexte, 0);
+    JournaliserAnomalieBase(QString::fromLatin1(SOURCE_GESTION_EXCEPTION_ARRET), aContexte);
 }
 
 bool TOvServeur::DeserialiserEtGererOrdreReseauTcp(qint32 aIdentifiantInterlocuteur,

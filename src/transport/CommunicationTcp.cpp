@@ -1,6 +1,7 @@
 #include "transport/CommunicationTcp.h"
 
 #include "platform/Exception.h"
+#include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
 #include "transport/Const_Transport.h"
 #include "transport/Const_TransportTcp.h"
@@ -283,6 +284,7 @@ void TCommunicationTcp::LireSocket(QTcpSocket *aSocket)
         if (!AutoriserLecture(adresse, host, ident))
             return;
         buffer->LireSocket(*aSocket);
+        FDerniereReception = platform::Maintenant();
         TraiterDonneesRecues(buffer, adresse, format, host, ident);
     } catch (const Exception &e) {
         GestionExceptionErreurCommunication(aSocket, e);

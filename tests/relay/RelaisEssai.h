@@ -5,6 +5,7 @@
 #include "../common/TestHelpers.h"
 #include "relay/OvClientRelais.h"
 #include "relay/OvServeurRelais.h"
+#include "relay/SurveillanceAppariements.h"
 #include "session/OvClient.h"
 #include "session/OvServeur.h"
 #include "transport/CommunicationTcpClient.h"

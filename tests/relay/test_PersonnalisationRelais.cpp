@@ -561,10 +561,9 @@ TEST_F(SequenceRelais, SansReponseALaRecuperationAbandonneEtRecommence)
     Avancer();
     EXPECT_EQ(Sequence->Etat(), EtatArrete);
     EXPECT_FALSE(Module->Client()->TcpActif());
-    ASSERT_FALSE(journal.Espion->Ecritures.empty());
-    EXPECT_EQ(journal.Espion->Ecritures.back().Message,
-              QStringLiteral("Aucune réponse à l'ordre \"TCommandeRecupererBaseUtilisateurs\" "
-                             "dans le délai de 0,2 secondes"));
+    EXPECT_TRUE(journal.Espion->ContientMessage(
+        QStringLiteral("Aucune réponse à l'ordre \"TCommandeRecupererBaseUtilisateurs\" "
+                       "dans le délai de 0,2 secondes")));
     // The sequence starts again by itself and reaches the main server once more.
     ASSERT_TRUE(AvancerJusqua(EtatHostRecu));
 }

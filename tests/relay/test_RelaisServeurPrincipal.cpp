@@ -1,5 +1,6 @@
 // What belongs to the main server goes to it: orders for its interlocutors, the relay's own
 // orders on its own connection, and the end of every sub-connection the relay drops.
+#include "../security/JournalEspion.h"
 #include "RelaisEssai.h"
 #include "relay/AdminRelaisPublication.h"
 #include "relay/InterlocuteursServeurPrincipal.h"
@@ -127,4 +128,54 @@ TEST_F(RelaisEssai, ClientSansServeurPrincipalEstCongedie)
     ASSERT_TRUE(zebtest::AttendreQue([&] {
         return ServeurRelais.CommunicationTcpServeur()->ClientsConnectes()->Nombre() == 0;
     }));
+}
+
+// A main server that takes a sub-connection request and never answers it, while it goes on
+// talking to the relay: only that outside client is given up, told why, and it is journaled.
+TEST_F(RelaisEssai, SousConnexionSansReponseCongedieLeClient)
+{
+    TJournalPublie journal;
+    DemarrerRelais();
+    ServeurRelais.SurveillanceAppariements().DefinirDelai(300);
+    Principal.RetenirAppariements = true;
+    TClientExterieur &c = NouveauClient();
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return !Principal.AppariementsRetenus.empty(); }));
+    // The main server is alive: it sends a keep-alive after the request.
+    Principal.CommunicationTcp()->EnvoyerOrdre({ClientRelais.IdentConnexion(), GE_Unique}, 0);
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return !c.Deconnexions.empty(); }));
+    EXPECT_EQ(c.Deconnexions.front().Cause, MDA_ArretFonctionServeur);
+    EXPECT_TRUE(ClientRelais.TcpActif());
+    EXPECT_TRUE(ServeurRelais.TcpActif());
+    EXPECT_TRUE(journal.Espion->ContientMessage(
+        QStringLiteral("Le serveur principal n'a pas ouvert de sous-connexion pour le poste "
+                       "d'adresse IP 127.0.0.1 en 0,3 secondes : le poste est déconnecté.")));
+    // The late answer finds nobody: the main server is told to drop what it opened.
+    Principal.EnvoyerAppariement(Principal.AppariementsRetenus.front());
+    const qint32 tardive = Principal.AppariementsRetenus.front().Ident;
+    ASSERT_TRUE(zebtest::AttendreQue([&] {
+        for (const auto &d : Principal.DeconnexionsRecues)
+            if (d.Ident == tardive)
+                return d.Cause == MDA_Silencieux;
+        return false;
+    }));
+}
+
+// A main server that stops answering altogether: the relay gives it up, every outside client
+// is told, and the relay's client half is closed so that its sequence starts again.
+TEST_F(RelaisEssai, ServeurPrincipalMuetEstAbandonne)
+{
+    TJournalPublie journal;
+    DemarrerRelais();
+    TClientExterieur &present = ConnecterClient();
+    ServeurRelais.SurveillanceAppariements().DefinirDelai(300);
+    Principal.RetenirAppariements = true;
+    TClientExterieur &nouveau = NouveauClient();
+    for (TClientExterieur *c : {&present, &nouveau}) {
+        ASSERT_TRUE(zebtest::AttendreQue([&] { return !c->Deconnexions.empty(); }));
+        EXPECT_EQ(c->Deconnexions.front().Cause, MDA_ArretFonctionServeur);
+    }
+    EXPECT_FALSE(ClientRelais.TcpActif());
+    EXPECT_FALSE(ServeurRelais.TcpActif());
+    EXPECT_TRUE(journal.Espion->ContientMessage(
+        QStringLiteral("Le serveur principal ne répond plus depuis ")));
 }

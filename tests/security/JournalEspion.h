@@ -45,6 +45,15 @@ public:
         return titres;
     }
 
+    // Whether a message written so far begins with aDebut.
+    bool ContientMessage(const QString &aDebut) const
+    {
+        for (const auto &e : Ecritures)
+            if (e.Message.startsWith(aDebut))
+                return true;
+        return false;
+    }
+
     std::vector<TypeEcritureJournal> Ecritures;
 };
 

@@ -304,7 +304,7 @@ TEST_F(ZebServeur, SeulsLesInterlocuteursDuServeurPrincipalSontServis)
     TClientDemo &c = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
     ASSERT_EQ(c.Resultat, LoginOk);
     const QByteArray charge = ChargeEchoParDefaut(64);
-    for (qint32 ident : {2, 8, 4, 16, 1, 3, 32}) {
+    for (qint32 ident : {2, 8, 4, 16, 0, 1, 3, 32}) {
         SCOPED_TRACE(ident);
         const bool servi = ident == 2 || ident == 8 || ident == 4 || ident == 16;
         const auto requete = CreerRequeteEcho(charge, Interlocuteur(ident));

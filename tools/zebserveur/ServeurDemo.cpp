@@ -138,8 +138,6 @@ void TServeurDemo::Demarrer(const TOptionsServeurDemo &aOptions)
         {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs}, FBase);
     // The interlocutors a main server offers; orders for any other ident are not run here.
     AjouterInterlocuteursServeurPrincipal(*FInterlocuteurs, &FServeur);
-    // The session's users-base fetch at login still writes no interlocutor, that is 0.
-    FInterlocuteurs->Ajouter(0, std::make_shared<TInterlocuteur>(0, &FServeur));
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                        FInterlocuteurs);
     TSingletonDictionnaireExtensions::AjouterExtension(echodemo::GuidService, FServiceEcho);
