@@ -1,5 +1,8 @@
 // zebrelais: creates the single application object and runs it. SIGTERM and SIGINT end
-// the message loop through the normal shut-down path.
+// the message loop through the normal shut-down path, whenever they arrive: they are caught
+// before anything else is done, and one that arrives before the loop runs ends it as soon
+// as it starts (or spares the run altogether when nothing has started yet). Only the dynamic
+// loader's work before main is out of reach: a signal then takes its default action.
 #include "ApplicationRelais.h"
 #include "platform/Environnement.h"
 #include "platform/SignauxArret.h"
@@ -10,6 +13,7 @@ void RecenserClassesSerialisation();
 
 int main(int argc, char **argv)
 {
+    platform::CapterSignauxArret();
     bool modeService = false;
     for (int i = 1; i < argc; ++i)
         modeService = modeService || QByteArray(argv[i]) == "-svc";
@@ -25,8 +29,10 @@ int main(int argc, char **argv)
         else
             TApplicationOrvane::Terminer();
     });
-    TInstanceApplicationOrvane::Instance().Executer();
-    platform::RetirerSignauxArret();
+    if (!platform::ArretRecu())
+        TInstanceApplicationOrvane::Instance().Executer();
+    // Stopping already: a late signal changes nothing.
+    platform::DetacherSignauxArret();
     TInstanceApplicationOrvane::Liberer();
     return 0;
 }

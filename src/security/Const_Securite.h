@@ -28,6 +28,18 @@ inline constexpr TRessourceTexte SEC_MarqueSuspendu{"SEC_MarqueSuspendu", "S"};
 // Display of the presence-request limitation history.
 inline constexpr TRessourceTexte SEC_SaturationServeur{"SEC_SaturationServeur",
                                                        "Saturation du serveur sur le réseau local"};
+// Event journal lines of the presence limiter: an address past its share of the per-second
+// maximum (address, share), and a limitation of the whole port (maximum, duration in seconds).
+inline constexpr TRessourceTexte SEC_DemandesPresenceTropNombreuses{
+    "SEC_DemandesPresenceTropNombreuses", "Demandes de présence trop nombreuses"};
+inline constexpr TRessourceTexte SEC_MessageSaturationSource{
+    "SEC_MessageSaturationSource",
+    "Le poste d'adresse IP %s envoie plus de %d demandes de présence par seconde : les "
+    "suivantes sont ignorées"};
+inline constexpr TRessourceTexte SEC_MessageSaturationServeur{
+    "SEC_MessageSaturationServeur",
+    "Plus de %d demandes de présence par seconde : le serveur n'y répond plus pendant %d "
+    "secondes"};
 
 // Security parameters: conversion of the parameters text and the connections journal.
 inline constexpr TRessourceTexte SEC_ValeurEntiereInvalide{

@@ -3,6 +3,9 @@
 #include "platform/Ressources.h"
 #include "security/Const_Securite.h"
 
+#include <algorithm>
+#include <cmath>
+
 using platform::Maintenant;
 
 TXiEvenementLimitationDemandeDePresence::TXiEvenementLimitationDemandeDePresence()
@@ -25,9 +28,25 @@ TClassLimitationDemandeDePresence::TClassLimitationDemandeDePresence()
 
 TClassLimitationDemandeDePresence::~TClassLimitationDemandeDePresence() = default;
 
-bool TClassLimitationDemandeDePresence::AutoriserSignalerPresence()
+namespace
+{
+// Whole seconds of the program's clock, counted from day zero.
+qint64 Seconde(TDateTime aMoment)
+{
+    return std::llround(aMoment * 86400000.0) / 1000;
+}
+} // namespace
+
+quint32 TClassLimitationDemandeDePresence::PartParSource() const
+{
+    return std::max(PartMinimumParSource,
+                    FNombreSignalerPresenceParSecondeMaximum / DiviseurPartParSource);
+}
+
+bool TClassLimitationDemandeDePresence::AutoriserSignalerPresence(quint32 aAdresseSource)
 {
     const TDateTime maintenant = Maintenant();
+    bool limitationFinie = false;
     if (FSignalerPresenceEnLimitation) {
         const qint64 secondes =
             platform::SecondesEntre(maintenant, FDateSortieLimitationSignalerPresence);
@@ -36,8 +55,17 @@ bool TClassLimitationDemandeDePresence::AutoriserSignalerPresence()
         FSignalerPresenceEnLimitation = false;
         FSecondeCourantePourSignalerPresence = 0;
         FNombreSignalerPresenceDansSecondeCourante = 0;
-        return true;
+        limitationFinie = true;
     }
+
+    // A source past its share is dropped before the global count: it spends only its own.
+    const quint32 part = PartParSource();
+    if (!FComptageParSource.Compter(aAdresseSource, Seconde(maintenant), part)) {
+        FJournalSaturation.SignalerSourceSaturee(aAdresseSource, part, maintenant);
+        return false;
+    }
+    if (limitationFinie)
+        return true;
 
     const quint16 seconde = quint16(platform::VersQDateTime(maintenant).time().second());
     if (seconde != FSecondeCourantePourSignalerPresence) {
@@ -52,6 +80,9 @@ bool TClassLimitationDemandeDePresence::AutoriserSignalerPresence()
 
     // The datagram that starts the limitation is still answered.
     DebuterLimitation(maintenant);
+    FJournalSaturation.SignalerLimitation(FNombreSignalerPresenceParSecondeMaximum,
+                                          FDelaiLimitationPourLesDemandesDePresenceEnSecondes,
+                                          maintenant);
     return true;
 }
 

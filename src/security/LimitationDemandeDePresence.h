@@ -1,8 +1,13 @@
 #pragma once
 // Protection of the UDP port against floods of presence requests: past a number of
 // datagrams within one clock second, the transport stops answering for a number of seconds.
-// Each start of a limitation is kept in a short history, newest first.
+// Each start of a limitation is kept in a short history, newest first. Within that budget,
+// one source address may use only a share of the per-second maximum: its datagrams past the
+// share are dropped without being counted, so that one sender cannot silence the port for
+// everybody else. Both kinds of saturation go to the event journal, once per interval.
 #include "platform/Horloge.h"
+#include "security/ComptageParSource.h"
+#include "security/JournalSaturationPresence.h"
 #include "session/Xi.h"
 
 #include <QString>
@@ -25,6 +30,10 @@ class TClassLimitationDemandeDePresence
 {
 public:
     static constexpr int NombreMaximumEvenements = 20;
+    // One source may use a tenth of the per-second maximum, and never fewer than five
+    // datagrams: a client's whole presence conversation fits in that.
+    static constexpr quint32 DiviseurPartParSource = 10;
+    static constexpr quint32 PartMinimumParSource = 5;
 
     TClassLimitationDemandeDePresence();
     ~TClassLimitationDemandeDePresence();
@@ -49,8 +58,13 @@ public:
         FDelaiLimitationPourLesDemandesDePresenceEnSecondes = aValeur;
     }
 
-    // Called once per received datagram: true to handle it, false to drop it.
-    bool AutoriserSignalerPresence();
+    // Called once per received datagram, with its source address (host value: 127.0.0.1 is
+    // 0x7F000001): true to handle it, false to drop it.
+    bool AutoriserSignalerPresence(quint32 aAdresseSource);
+    // Datagrams one source may have handled within one second.
+    quint32 PartParSource() const;
+    // Sources counted within the current second (bounded by the table's size).
+    std::size_t NombreSourcesComptees() const { return FComptageParSource.NombreSources(); }
 
     QString ProduireChainePourAffichageEvenementLimitationDemandeDePresence() const;
     // Empty text when the history is empty.
@@ -73,4 +87,6 @@ private:
     TDateTime FDateSortieLimitationSignalerPresence;
     std::unique_ptr<TXiEvenementLimitationDemandeDePresence>
         FTableEvenementLimitationDemandeDePresence;
+    TComptageParSource FComptageParSource;
+    TJournalSaturationPresence FJournalSaturation;
 };

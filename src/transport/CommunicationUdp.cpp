@@ -102,7 +102,7 @@ void TCommunicationUdp::TraiterDatagramme(const QByteArray &aDatagramme,
 {
     if (!Actif() || aDatagramme.size() > TAILLE_MAX_DATAGRAMME || EstPropreDatagramme(aSource))
         return;
-    if (!AccepterDatagramme())
+    if (!AccepterDatagramme(aSource))
         return;
     TypeFormatFluxDonnees format;
     std::shared_ptr<TBufferDynamique> buffer;

@@ -52,8 +52,8 @@ public:
         SurErreurReseau;
 
 protected:
-    // Whether to take a received datagram at all.
-    virtual bool AccepterDatagramme() = 0;
+    // Whether to take a datagram received from aSource at all.
+    virtual bool AccepterDatagramme(const TypeSockAddrIn &aSource) = 0;
     TypeInfosEchange DestinationUnique(qint32 aIdent) const { return {aIdent, GE_Unique}; }
     // Finds (and restarts the expiry of) or creates the record of the peer at aAdresse; gives
     // its reception buffer and the reception channel half. False: drop the datagram.

@@ -28,7 +28,7 @@ public:
     std::function<void(TCommunicationUdpClient *aSender)> SurChangementServeursPresents;
 
 protected:
-    bool AccepterDatagramme() override { return true; }
+    bool AccepterDatagramme(const TypeSockAddrIn &) override { return true; }
     bool InfosPair(const TypeSockAddrIn &aAdresse, int aSens, TypeFormatFluxDonnees &aFormat,
                    std::shared_ptr<TBufferDynamique> &aBuffer) override;
     bool TraiterSignalerPresence(const TypeSockAddrIn &aAdresse,

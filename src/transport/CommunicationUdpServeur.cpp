@@ -64,9 +64,10 @@ bool TCommunicationUdpServeur::DesactiverCommunication(TypeModeDeconnexionApplic
 
 // ---- Peer records ----
 
-bool TCommunicationUdpServeur::AccepterDatagramme()
+bool TCommunicationUdpServeur::AccepterDatagramme(const TypeSockAddrIn &aSource)
 {
-    return FLimitationDemandeDePresence->AutoriserSignalerPresence();
+    // Counted per address, whatever the port: a sender gains nothing by changing ports.
+    return FLimitationDemandeDePresence->AutoriserSignalerPresence(aSource.Adresse);
 }
 
 bool TCommunicationUdpServeur::InfosPair(const TypeSockAddrIn &aAdresse, int,

@@ -1,8 +1,8 @@
 #pragma once
 // Server end of the UDP presence: answers the presence requests that carry exactly its
 // application name, keeps a record per present client (with its host record), asks the
-// presence limiter before every datagram, and can notice another server answering on its
-// own port at activation.
+// presence limiter before every datagram (with its source address), and can notice another
+// server answering on its own port at activation.
 #include "security/LimitationDemandeDePresence.h"
 #include "transport/CommunicationUdp.h"
 #include "transport/XiClientPresent.h"
@@ -35,7 +35,7 @@ public:
         SurDetectionServeurPresent;
 
 protected:
-    bool AccepterDatagramme() override;
+    bool AccepterDatagramme(const TypeSockAddrIn &aSource) override;
     bool InfosPair(const TypeSockAddrIn &aAdresse, int aSens, TypeFormatFluxDonnees &aFormat,
                    std::shared_ptr<TBufferDynamique> &aBuffer) override;
     bool TraiterSignalerPresence(const TypeSockAddrIn &aAdresse,
