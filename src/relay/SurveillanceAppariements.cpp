@@ -33,7 +33,7 @@ void TSurveillanceAppariements::DefinirDelai(int aMs)
 
 void TSurveillanceAppariements::NoterDemande(qint32 aIdentConnexion)
 {
-    FDemandes.insert(aIdentConnexion, platform::Maintenant());
+    FDemandes.insert(aIdentConnexion, {platform::Maintenant(), ReceptionsDuServeurPrincipal()});
     if (!FMinuterie.isActive())
         FMinuterie.start();
 }
@@ -43,7 +43,7 @@ void TSurveillanceAppariements::Verifier()
     const double maintenant = platform::Maintenant();
     const double delai = FDelaiMs * platform::UneMilliseconde;
     QList<qint32> enRetard;
-    double plusAncienne = maintenant;
+    TDemande plusAncienne{maintenant, 0};
     for (auto it = FDemandes.begin(); it != FDemandes.end();) {
         TypeClientIP client;
         // Answered, or the record went: nothing to watch any more.
@@ -51,9 +51,10 @@ void TSurveillanceAppariements::Verifier()
             it = FDemandes.erase(it);
             continue;
         }
-        if (maintenant - it.value() >= delai) {
+        if (maintenant - it.value().Heure >= delai) {
             enRetard << it.key();
-            plusAncienne = qMin(plusAncienne, it.value());
+            if (it.value().Heure <= plusAncienne.Heure)
+                plusAncienne = it.value();
         }
         ++it;
     }
@@ -62,13 +63,20 @@ void TSurveillanceAppariements::Verifier()
     if (enRetard.isEmpty())
         return;
     TOvClientRelais *clientRelais = FServeur.ClientRelais();
+    // Nothing at all came from the main server since the oldest overdue request.
     if (clientRelais && clientRelais->TcpActif() &&
-        clientRelais->CommunicationTcp()->DerniereReception() < plusAncienne) {
-        AbandonnerServeurPrincipal(maintenant - plusAncienne);
+        ReceptionsDuServeurPrincipal() == plusAncienne.Receptions) {
+        AbandonnerServeurPrincipal(maintenant - plusAncienne.Heure);
         return;
     }
     for (const qint32 ident : enRetard)
         CongedierClient(ident);
+}
+
+quint64 TSurveillanceAppariements::ReceptionsDuServeurPrincipal() const
+{
+    const TOvClientRelais *client = FServeur.ClientRelais();
+    return client ? client->CommunicationTcp()->Receptions() : 0;
 }
 
 void TSurveillanceAppariements::AbandonnerServeurPrincipal(double aDepuis)

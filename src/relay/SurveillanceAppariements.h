@@ -28,10 +28,15 @@ public:
 
 private:
     void AbandonnerServeurPrincipal(double aDepuis);
+    quint64 ReceptionsDuServeurPrincipal() const;
     void CongedierClient(qint32 aIdentConnexion);
 
     TOvServeurRelais &FServeur;
-    QHash<qint32, double> FDemandes; // relay-side ident -> when it was asked
+    struct TDemande {
+        double Heure = 0;       // when it was asked
+        quint64 Receptions = 0; // what the client half had received from the main server then
+    };
+    QHash<qint32, TDemande> FDemandes; // by relay-side ident
     QTimer FMinuterie;
     int FDelaiMs = DELAI_APPARIEMENT_MS;
 };

@@ -1,7 +1,6 @@
 #include "transport/CommunicationTcp.h"
 
 #include "platform/Exception.h"
-#include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
 #include "transport/Const_Transport.h"
 #include "transport/Const_TransportTcp.h"
@@ -284,7 +283,7 @@ void TCommunicationTcp::LireSocket(QTcpSocket *aSocket)
         if (!AutoriserLecture(adresse, host, ident))
             return;
         buffer->LireSocket(*aSocket);
-        FDerniereReception = platform::Maintenant();
+        ++FReceptions;
         TraiterDonneesRecues(buffer, adresse, format, host, ident);
     } catch (const Exception &e) {
         GestionExceptionErreurCommunication(aSocket, e);

@@ -63,9 +63,9 @@ public:
     quint8 ModeConnexion = 0; // client end: 0 connects, 1 listens
 
     QTimer &TimerKeepAlive() { return FTimerKeepAlive; }
-    // When bytes last arrived on any of its sockets (the platform clock's TDateTime; 0 before
-    // any): how a client tells a silent peer from a busy one.
-    double DerniereReception() const { return FDerniereReception; }
+    // How many times bytes arrived on its sockets: a client that notes it tells a silent peer
+    // from a busy one.
+    quint64 Receptions() const { return FReceptions; }
     // A connection whose emission buffer grows beyond this is dropped (0x0C800000; tests
     // lower it).
     void DefinirTailleMaxEmission(qint64 aTaille) { FTailleMaxEmission = aTaille; }
@@ -173,7 +173,7 @@ private:
     platform::TypeErreurSocket FErreurEvenement = platform::TypeErreurSocket::Generale;
     QTimer FTimerKeepAlive;
     qint64 FTailleMaxEmission = 0x0C800000;
-    double FDerniereReception = 0;
+    quint64 FReceptions = 0;
 };
 
 // The texts of the socket error kinds and of the journal values.

@@ -687,10 +687,13 @@ void TCommunicationTcpServeur::ContacterClients()
             continue;
         QHostAddress adresse;
         c.Socket->abort();
-        if (platform::ConvertirAdresseIPv4(c.Adresse, adresse))
+        // Spaces are removed for a host name as for an address ("srv .ecole.fr").
+        QString nom = c.Adresse;
+        nom.remove(QLatin1Char(' '));
+        if (platform::ConvertirAdresseIPv4(nom, adresse))
             c.Socket->connectToHost(adresse, port);
         else
-            c.Socket->connectToHost(c.Adresse.trimmed(), port);
+            c.Socket->connectToHost(nom, port);
         c.CnxEnCours = true;
         FClientsAContacter->Modifier(n, c);
         lance = true;
@@ -704,8 +707,11 @@ void TCommunicationTcpServeur::ClientContacte(QTcpSocket *aSocket)
     Tracer(2, QStringLiteral("TCommunicationTcpServeur.ClientContacte () --->"));
     const quint32 n = FClientsAContacter->ChercherParSocket(aSocket);
     TypeClientAContacter entree;
-    if (n != 0 && FClientsAContacter->Lire(n, entree) && FClientsConnectes) {
-        const TypeSockAddrIn adresse = AdresseDistante(*aSocket);
+    const TypeSockAddrIn adresse = AdresseDistante(*aSocket);
+    // As for an accepted connection: an address that may not have a record gets none, and
+    // nothing it sends is read.
+    if (n != 0 && FClientsAContacter->Lire(n, entree) && FClientsConnectes &&
+        AutoriserCreationInfosDistant(adresse)) {
         const QString ip = adresse.AdresseTexte();
         TypeClientIP client = NouveauClient(adresse, aSocket, 0);
         const quint32 cle = FClientsConnectes->Ajouter(client);

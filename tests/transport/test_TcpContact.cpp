@@ -255,3 +255,22 @@ TEST_F(ContactFixture, DeactivationReportsAContactedConnectionRemovedOnce)
     EXPECT_EQ(suppressions, std::vector<qint32>{ident});
     EXPECT_EQ(Entree(n).IdentConnexion, 0u);
 }
+
+// A contacted address that may not have a record gets none, as an accepted one would not.
+TEST_F(ContactFixture, ContactedAddressRefusedByTheCreationRequestGetsNoRecord)
+{
+    auto client = ClientEnEcoute();
+    ASSERT_TRUE(client->Activer());
+    std::vector<quint32> demandes;
+    Serveur->SurDemandeCreationInfosDistant = [&](const TypeSockAddrIn &aAdresse) {
+        demandes.push_back(aAdresse.Adresse);
+        return false;
+    };
+    const quint32 n = AjouterContact(client->PortEcoute());
+    Serveur->ContacterClients();
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return !demandes.empty(); }));
+    EXPECT_EQ(demandes.front(), 0x7F000001u);
+    EXPECT_EQ(Entree(n).IdentConnexion, 0u);
+    EXPECT_TRUE(ConnexionsServeur.empty());
+    EXPECT_EQ(Serveur->ClientsConnectes()->Nombre(), 0u);
+}
