@@ -1,0 +1,67 @@
+# Sourced by the load scripts: starts zebserveur and the relay as its service starts it
+# (main server address and port, the account SPR's password in its printable form), and stops
+# them at exit. Needs $build and $dossier; fails loudly when a program does not come up.
+utilisateurs=tools/zebserveur/utilisateurs-exemple.txt
+pids=()
+arreter() {
+  local p
+  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$dossier"
+}
+trap arreter EXIT
+
+# The number ending the first line of $1 that matches $2, once it shows (process $3 alive).
+attendre_port() {
+  local i
+  for i in $(seq 1 300); do
+    if grep -qE "$2" "$1" 2>/dev/null; then
+      grep -oE "$2" "$1" | head -1 | grep -oE '[0-9]+$'
+      return 0
+    fi
+    kill -0 "$3" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+serveur() { # $1 log name, $2 variable that receives the TCP port, then extra options
+  "$build/tools/zebserveur/zebserveur" --utilisateurs "$utilisateurs" --adresse 127.0.0.1 \
+    --port-tcp 0 --silencieux "${@:3}" >"$dossier/$1.log" 2>&1 </dev/null &
+  pids+=($!)
+  local port
+  port=$(attendre_port "$dossier/$1.log" 'port [0-9]+' "$!") || { echo "zebserveur did not start" >&2; exit 1; }
+  printf -v "$2" '%s' "$port"
+}
+
+port_libre() {
+  local p=50000
+  while (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; do p=$((p + 1)); done
+  echo "$p"
+}
+
+# The relay against the main server on port $1, listening on port $2 for outside clients;
+# returns once it accepts connections. Sets pid_relais.
+relais() {
+  local form="" pw="relais" i c
+  for ((i = 0; i < ${#pw}; i++)); do
+    c=$(printf '%d' "'${pw:i:1}")
+    form+=$(printf '%02X' $(( c ^ ((0xA5 + 7 * i) & 0xFF) )))
+  done
+  mkdir -p "$dossier/relais"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<ROOT><ParametresConnexionServeur><ActivationUDP>false</ActivationUDP><PortTCP>%s</PortTCP></ParametresConnexionServeur></ROOT>\n' \
+    "$2" >"$dossier/relais/zebrelais.xcfg"
+  ZEB_DOSSIER_PARAMETRES="$dossier/relais" XDG_DATA_HOME="$dossier/relais" QT_QPA_PLATFORM=offscreen \
+    ZEB_REGISTRE_MACHINE="$dossier/relais/machine.reg" ZEB_REGISTRE_UTILISATEUR="$dossier/relais/utilisateur.reg" \
+    "$build/app/zebrelais" 127.0.0.1 "$1" "$form" -svc >"$dossier/relais.log" 2>&1 </dev/null &
+  pid_relais=$!
+  pids+=($pid_relais)
+  for i in $(seq 1 300); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$2") 2>/dev/null && return 0
+    kill -0 "$pid_relais" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the relay did not come into service (log: $dossier/relais.log)" >&2
+  cat "$dossier/relais.log" >&2
+  exit 1
+}
