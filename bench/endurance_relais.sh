@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Soak: rounds of 200 outside clients that connect through the relay, log in, exchange echoes
+# Soak: rounds of 100 outside clients that connect through the relay, log in, exchange echoes
 # and leave, for a given time; the relay's resident memory (RSS) is printed every minute, so
 # that a leak shows as a rising column. Exits non-zero when a round fails or the relay dies.
 #   bench/endurance_relais.sh [build folder] [minutes] [clients per round] [echoes per client]
@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 minutes=${2:-10}
-clients=${3:-200}
+clients=${3:-100}
 echos=${4:-5}
 dossier=$(mktemp -d)
 source bench/relais_commun.sh

@@ -4,10 +4,11 @@
 utilisateurs=tools/zebserveur/utilisateurs-exemple.txt
 pids=()
 arreter() {
-  local p
+  local code=$? p
   for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$dossier"
+  # The logs of a failed run stay for a look.
+  if [ "$code" -eq 0 ]; then rm -rf "$dossier"; else echo "logs kept in $dossier" >&2; fi
 }
 trap arreter EXIT
 
