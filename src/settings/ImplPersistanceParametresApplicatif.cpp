@@ -67,10 +67,27 @@ void TPersistanceParametresApplicatif::Recharger()
     }
 }
 
+// A loaded file may declare another encoding, which the save would follow: every character
+// that encoding cannot hold would be lost, and with an encoding that cannot be written at all
+// every non-ASCII character would be garbled further at each save. The file is always written
+// as the program writes its own: UTF-8, under the program's declaration.
+void TPersistanceParametresApplicatif::ImposerDeclaration()
+{
+    const QDomProcessingInstruction declaration = FDocument.createProcessingInstruction(
+        QStringLiteral("xml"), parametres::DonneesDeclarationXml);
+    const QDomNode premier = FDocument.firstChild();
+    if (premier.isProcessingInstruction() &&
+        premier.toProcessingInstruction().target() == QLatin1String("xml"))
+        FDocument.replaceChild(declaration, premier);
+    else
+        FDocument.insertBefore(declaration, premier);
+}
+
 bool TPersistanceParametresApplicatif::Enregistrer()
 {
     if (FDocument.isNull())
         return false;
+    ImposerDeclaration();
     return platform::EcrireFichierAtomique(FNomFichier, FDocument.toByteArray(2));
 }
 

@@ -5,7 +5,8 @@
 // lost: it is renamed aside ("<file>.bak", then "<file>.bak.1", ...) before the program
 // starts again from an empty document. Saving goes through platform::EcrireFichierAtomique:
 // an interrupted or failed save (full disk, read-only folder) leaves the previous document as
-// it was, and a failure is reported and answered false.
+// it was, and a failure is reported and answered false. A save always writes UTF-8 under the
+// program's declaration, whatever encoding the loaded file declared.
 #include "platform/I_PersistanceParametresApplicatif.h"
 
 #include <QDomDocument>
@@ -28,6 +29,7 @@ public:
 private:
     void NouveauDocument();
     void MettreDeCote();
+    void ImposerDeclaration();
 
     QString FNomFichier;
     QDomDocument FDocument;
