@@ -4,7 +4,8 @@
 // presence limiter the way the relay server module applies them (a text that cannot be read
 // falls back to the default text). The relay then saves the document, as at its stop, and
 // what it saved must read back whole: a saved file is never set aside as unreadable, and it
-// gives the same settings.
+// gives the same settings, but for the texts made only of blanks, which a document read
+// drops (so an entry of the clients to contact that has one is skipped).
 #include "EnvironnementFuzz.h"
 #include "security/BlackListageClientServeur.h"
 #include "security/LimitationDemandeDePresence.h"
@@ -54,6 +55,37 @@ struct TSecuriteLue {
     bool Machine;
     bool operator==(const TSecuriteLue &) const = default;
 };
+
+// Whether a text is only XML blanks (or empty): the reading of a document drops such a text.
+bool Blanc(const QString &aTexte)
+{
+    for (const QChar c : aTexte)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+    return true;
+}
+
+// The settings a saved document gives when it is read again.
+TServeurFuzz ApresRelecture(const TServeurFuzz &aServeur)
+{
+    const TServeurFuzz defaut;
+    TServeurFuzz attendu = aServeur;
+    if (Blanc(attendu.PortUdp))
+        attendu.PortUdp = defaut.PortUdp;
+    if (Blanc(attendu.PortTcp))
+        attendu.PortTcp = defaut.PortTcp;
+    attendu.Clients.removeIf([](const TypeParametresClientAContacter &aClient) {
+        return Blanc(aClient.Adresse) || Blanc(aClient.Port) || Blanc(aClient.Nom);
+    });
+    return attendu;
+}
+
+TSecuriteLue ApresRelecture(TSecuriteLue aSecurite)
+{
+    if (Blanc(aSecurite.Texte))
+        aSecurite.Texte.clear();
+    return aSecurite;
+}
 
 TServeurFuzz LireServeur(const std::shared_ptr<TPersistanceParametresApplicatif> &aDocument)
 {
@@ -115,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *aDonnees, std::size_t 
 
     auto relu = std::make_shared<TPersistanceParametresApplicatif>(fichier);
     fuzz::Verifier(relu->DerniereSauvegarde().isEmpty());
-    fuzz::Verifier(LireServeur(relu) == serveur);
-    fuzz::Verifier(LireSecurite(relu) == securite);
+    fuzz::Verifier(LireServeur(relu) == ApresRelecture(serveur));
+    fuzz::Verifier(LireSecurite(relu) == ApresRelecture(securite));
     return 0;
 }

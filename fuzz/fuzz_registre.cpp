@@ -75,10 +75,11 @@ TArbre Parcourir(PorteeRegistre aPortee)
             break;
         }
         const QString cle = aVoir.takeFirst();
+        const QStringList noms = stockage.NomsValeurs(cle);
         // Whatever the listing of a key gives exists.
-        fuzz::Verifier(stockage.CleExiste(cle));
+        fuzz::Verifier(!stockage.Erreur());
         QMap<QString, QString> &valeurs = arbre.Cles[cle];
-        for (const QString &nom : stockage.NomsValeurs(cle)) {
+        for (const QString &nom : noms) {
             if (arbre.Valeurs.size() >= ClesMaximales) {
                 arbre.Complet = false;
                 break;

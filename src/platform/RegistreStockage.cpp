@@ -51,10 +51,19 @@ QString Plier(const QString &nom)
     return nom.toCaseFolded();
 }
 
-QString Parent(const QString &chemin)
+// The system registry's own limits. Every key of the store is held under its whole path, so
+// a deeper or longer path would cost its length again at each of its levels.
+constexpr qsizetype LongueurMaxNomCle = 255;
+constexpr qsizetype ProfondeurMaxCle = 512;
+
+bool CheminAdmis(const QStringList &noms)
 {
-    const qsizetype i = chemin.lastIndexOf(QLatin1Char('\\'));
-    return i < 0 ? QString() : chemin.left(i);
+    if (noms.size() > ProfondeurMaxCle)
+        return false;
+    for (const QString &nom : noms)
+        if (nom.size() > LongueurMaxNomCle)
+            return false;
+    return true;
 }
 
 // Why a change could not take the store's lock; aErreur is the system's error number when
@@ -151,15 +160,39 @@ struct TRegistreStockage::Contenu {
         auto it = cle->Valeurs.find(Plier(nom));
         return it == cle->Valeurs.end() ? nullptr : &it.value();
     }
-    // Creates the key and its missing parents; answers the key.
-    Cle &Creer(const QString &chemin)
+    // Creates the key and its missing parents; answers the key, nullptr when its path is
+    // beyond the registry's limits.
+    Cle *Creer(const QString &chemin)
     {
-        const QString normal = NormaliserChemin(chemin);
-        if (Cle *existante = Trouver(normal))
-            return *existante;
-        if (!normal.isEmpty())
-            Creer(Parent(normal));
-        return Cles.insert(Plier(normal), Cle{normal, {}}).value();
+        const QStringList noms = chemin.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+        if (!CheminAdmis(noms))
+            return nullptr;
+        auto cle = Cles.find(QString());
+        QString normal, plie;
+        for (const QString &nom : noms) {
+            if (!normal.isEmpty()) {
+                normal += QLatin1Char('\\');
+                plie += QLatin1Char('\\');
+            }
+            normal += nom;
+            plie += Plier(nom);
+            cle = Cles.find(plie);
+            if (cle == Cles.end())
+                cle = Cles.insert(plie, Cle{normal, {}});
+        }
+        return &cle.value();
+    }
+    // The value aNom of the key, created with the key when missing (keeping the case of an
+    // existing name); nullptr when the key's path is beyond the registry's limits.
+    Valeur *ValeurAEcrire(const QString &chemin, const QString &nom)
+    {
+        Cle *cle = Creer(chemin);
+        if (!cle)
+            return nullptr;
+        Valeur &valeur = cle->Valeurs[Plier(nom)];
+        if (valeur.Nom.isEmpty())
+            valeur.Nom = nom;
+        return &valeur;
     }
 
     bool Lire(const QByteArray &octets)
@@ -170,9 +203,9 @@ struct TRegistreStockage::Contenu {
             return false;
         const QJsonObject racine = document.object();
         for (auto cle = racine.begin(); cle != racine.end(); ++cle) {
-            if (!cle.value().isObject())
+            Cle *c = cle.value().isObject() ? Creer(cle.key()) : nullptr;
+            if (!c)
                 return false;
-            Cle &c = Creer(cle.key());
             const QJsonObject valeurs = cle.value().toObject();
             for (auto v = valeurs.begin(); v != valeurs.end(); ++v) {
                 if (!v.value().isObject() || v.value().toObject().size() != 1)
@@ -202,7 +235,7 @@ struct TRegistreStockage::Contenu {
                 } else {
                     return false;
                 }
-                c.Valeurs.insert(Plier(valeur.Nom), valeur);
+                c->Valeurs.insert(Plier(valeur.Nom), valeur);
             }
         }
         return true;
@@ -309,8 +342,7 @@ bool TRegistreStockage::OuvrirCle(const QString &chemin, bool creer)
     if (!creer)
         return CleExiste(chemin);
     return Modifier([&](Contenu &contenu) {
-        contenu.Creer(chemin);
-        return true;
+        return contenu.Creer(chemin) ? true : Echec(ERREUR_REGISTRE_DONNEES_INVALIDES);
     });
 }
 
@@ -432,10 +464,10 @@ bool TRegistreStockage::EcrireChaine(const QString &chemin, const QString &nom,
                                      const QString &valeur)
 {
     return Modifier([&](Contenu &contenu) {
-        Contenu::Valeur &v = contenu.Creer(chemin).Valeurs[Plier(nom)];
-        if (v.Nom.isEmpty())
-            v.Nom = nom;
-        v = Contenu::Valeur{v.Nom, GenreValeurRegistre::Chaine, valeur, 0, {}};
+        Contenu::Valeur *v = contenu.ValeurAEcrire(chemin, nom);
+        if (!v)
+            return Echec(ERREUR_REGISTRE_DONNEES_INVALIDES);
+        *v = Contenu::Valeur{v->Nom, GenreValeurRegistre::Chaine, valeur, 0, {}};
         return true;
     });
 }
@@ -443,10 +475,10 @@ bool TRegistreStockage::EcrireChaine(const QString &chemin, const QString &nom,
 bool TRegistreStockage::EcrireEntier32(const QString &chemin, const QString &nom, quint32 valeur)
 {
     return Modifier([&](Contenu &contenu) {
-        Contenu::Valeur &v = contenu.Creer(chemin).Valeurs[Plier(nom)];
-        if (v.Nom.isEmpty())
-            v.Nom = nom;
-        v = Contenu::Valeur{v.Nom, GenreValeurRegistre::Entier32, {}, valeur, {}};
+        Contenu::Valeur *v = contenu.ValeurAEcrire(chemin, nom);
+        if (!v)
+            return Echec(ERREUR_REGISTRE_DONNEES_INVALIDES);
+        *v = Contenu::Valeur{v->Nom, GenreValeurRegistre::Entier32, {}, valeur, {}};
         return true;
     });
 }
@@ -455,10 +487,10 @@ bool TRegistreStockage::EcrireMultiChaine(const QString &chemin, const QString &
                                           const QStringList &valeur)
 {
     return Modifier([&](Contenu &contenu) {
-        Contenu::Valeur &v = contenu.Creer(chemin).Valeurs[Plier(nom)];
-        if (v.Nom.isEmpty())
-            v.Nom = nom;
-        v = Contenu::Valeur{v.Nom, GenreValeurRegistre::MultiChaine, {}, 0, valeur};
+        Contenu::Valeur *v = contenu.ValeurAEcrire(chemin, nom);
+        if (!v)
+            return Echec(ERREUR_REGISTRE_DONNEES_INVALIDES);
+        *v = Contenu::Valeur{v->Nom, GenreValeurRegistre::MultiChaine, {}, 0, valeur};
         return true;
     });
 }

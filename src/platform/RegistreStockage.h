@@ -8,7 +8,9 @@
 //   user scope:     set by DefinirDossierRegistre, else $ZEB_REGISTRE_UTILISATEUR, else
 //                   $XDG_CONFIG_HOME/zebrelais (~/.config/zebrelais).
 // Keys are backslash-separated paths ("Software\Orvane\Traces"), names of keys and values
-// compared without regard to case. Values are strings, 32-bit numbers or string lists.
+// compared without regard to case. Values are strings, 32-bit numbers or string lists. As in
+// the system registry, a key is at most 512 levels deep and a key name at most 255
+// characters long: a longer path is not created, and a store file holding one does not read.
 // Registry views are accepted and ignored: there is one store per scope.
 //
 // Every operation reads the file afresh, so that two processes see each other's changes;
