@@ -121,6 +121,15 @@ protected:
         return p;
     }
 
+    // A client whose login the session granted: an intermediary, which may announce
+    // sub-connections.
+    TCommunicationTcpClient *NouveauClientLogue()
+    {
+        TCommunicationTcpClient *c = NouveauClient();
+        ModifierStatut(c->IdentConnexion(), AutoriseConsult);
+        return c;
+    }
+
     size_t NombreClients() const
     {
         return Serveur->ClientsConnectes() ? Serveur->ClientsConnectes()->Nombre() : 0;
