@@ -209,6 +209,9 @@ bool TCommunicationTcpServeur::DesactiverCommunication(TypeModeDeconnexionApplic
     DefinirSocketCree(false);
     FTimerContact.stop();
     FTimerBalayage.stop();
+    // The refusals not journaled yet are not lost with the sweep.
+    if (FRefus.Nombre > 0)
+        JournaliserRefus(platform::Maintenant());
     ViderClientsConnectes();
     if (FServeur)
         FServeur->close();
@@ -729,8 +732,9 @@ void TCommunicationTcpServeur::BalayerAttentesLogin()
         JournaliserRefus(maintenant);
     if (DelaiLogin <= 0 || !FClientsConnectes)
         return;
-    const std::vector<quint32> tardives =
-        FClientsConnectes->AttentesLogin().AttentesDepuis(maintenant - DelaiLogin);
+    // Times are days in a double: a wait of exactly the delay must not read as a hair short.
+    const std::vector<quint32> tardives = FClientsConnectes->AttentesLogin().AttentesDepuis(
+        maintenant - DelaiLogin + platform::UneMilliseconde / 2);
     int fermees = 0;
     TypeClientIP derniere;
     for (quint32 n : tardives) {

@@ -164,7 +164,7 @@ TEST_F(AvantLogin, ConnectionThatDoesNotLogInWithinTheDelayIsToldAndClosed)
     EXPECT_EQ(NombreClients(), 1u);
 }
 
-TEST_F(AvantLogin, PerAddressCapRefusesAtAcceptAndIsJournaledOnce)
+TEST_F(AvantLogin, PerAddressCapRefusesAtAccept)
 {
     Serveur->MaxAttentesLoginParAdresse = 2;
     ASSERT_TRUE(Acceptee(QStringLiteral("127.0.0.2")));
@@ -173,7 +173,6 @@ TEST_F(AvantLogin, PerAddressCapRefusesAtAcceptAndIsJournaledOnce)
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(Acceptee(QStringLiteral("127.0.0.2")));
     EXPECT_EQ(NombreClients(), 2u);
-    EXPECT_EQ(Lignes(TitreRefus), 1);
 
     // Other sources are not concerned, the machine itself not even beyond the cap.
     EXPECT_TRUE(Acceptee(QStringLiteral("127.0.0.3")));
@@ -184,6 +183,31 @@ TEST_F(AvantLogin, PerAddressCapRefusesAtAcceptAndIsJournaledOnce)
     ModifierStatut(premier, AutoriseConsult);
     EXPECT_TRUE(Acceptee(QStringLiteral("127.0.0.2")));
     EXPECT_FALSE(Acceptee(QStringLiteral("127.0.0.2")));
+}
+
+TEST_F(AvantLogin, RefusalsAreJournaledOncePerMinute)
+{
+    platform::THorlogeFixee horloge(46000.5);
+    Serveur->DelaiLogin = 0;
+    Serveur->MaxAttentesLoginParAdresse = 1;
+    ASSERT_TRUE(Acceptee(QStringLiteral("127.0.0.2")));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(Acceptee(QStringLiteral("127.0.0.2")));
+    EXPECT_EQ(Lignes(TitreRefus), 1); // the first at once, the others counted
+
+    platform::AvancerHorloge(59 * platform::UneSeconde);
+    Serveur->BalayerAttentesLogin();
+    EXPECT_EQ(Lignes(TitreRefus), 1);
+    platform::AvancerHorloge(1 * platform::UneSeconde);
+    Serveur->BalayerAttentesLogin();
+    EXPECT_EQ(Lignes(TitreRefus), 2);
+    Serveur->BalayerAttentesLogin();
+    EXPECT_EQ(Lignes(TitreRefus), 2);
+
+    // What is still counted when the server stops is journaled then.
+    EXPECT_FALSE(Acceptee(QStringLiteral("127.0.0.2")));
+    Serveur->Desactiver();
+    EXPECT_EQ(Lignes(TitreRefus), 3);
 }
 
 TEST_F(AvantLogin, TotalCapCountsEverySourceButNotLoggedInConnections)
