@@ -97,6 +97,16 @@ protected:
     void TearDown() override
     {
         Clients.clear();
+        // Handlers a test set may capture its locals, gone by now; the server's deactivation
+        // still reports every connection it drops.
+        if (Serveur) {
+            Serveur->SurSuppressionInfosDistant = nullptr;
+            Serveur->OnDeconnexionApplicatif = nullptr;
+            Serveur->SurDeconnexion = nullptr;
+            Serveur->SurCommunicationPrete = nullptr;
+            Serveur->SurReceptionOrdreReseau = nullptr;
+            Serveur->SurReceptionHostClient = nullptr;
+        }
         Serveur.reset();
         QCoreApplication::processEvents();
     }

@@ -18,6 +18,14 @@
 namespace
 {
 
+// The address sanitizer's allocator keeps freed blocks in quarantine: resident memory then
+// says nothing about what the program gives back.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MemoireMesurable = false;
+#else
+constexpr bool MemoireMesurable = true;
+#endif
+
 // Resident memory of this process, in bytes.
 qint64 MemoireResidente()
 {
@@ -287,7 +295,9 @@ TEST_F(AvantLogin, FloodOfSubConnectionRequestsThenBombSuspendsTheSenderAndCosts
     EXPECT_EQ(sousConnexions, 0);
     EXPECT_EQ(plusDeClients, 2u);
     ASSERT_TRUE(zebtest::AttendreQue([this] { return NombreClients() == 1u; }));
-    EXPECT_LT(MemoireResidente() - memoireAvant, 32 << 20);
+    if (MemoireMesurable) {
+        EXPECT_LT(MemoireResidente() - memoireAvant, 32 << 20);
+    }
 }
 
 TEST_F(AvantLogin, SenderSuspendedByItsAnomalyIsClosedWithoutWaitingForItsNextRead)
@@ -307,6 +317,8 @@ TEST_F(AvantLogin, SenderSuspendedByItsAnomalyIsClosedWithoutWaitingForItsNextRe
 
 TEST_F(AvantLogin, AfterLoginLargeFramesAreTakenAndTheirMemoryGivenBack)
 {
+    if (!MemoireMesurable)
+        GTEST_SKIP() << "resident memory means nothing under the address sanitizer";
     TCommunicationTcpClient *client = NouveauClientLogue();
     std::vector<quint32> recus;
     Serveur->SurReceptionOrdreReseau =
