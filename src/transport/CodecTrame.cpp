@@ -1,6 +1,7 @@
 #include "transport/CodecTrame.h"
 
 #include "platform/Exception.h"
+#include "transport/BudgetReception.h"
 #include "transport/ChiffrementTrame.h"
 #include "transport/Const_Transport.h"
 #include "transport/FormatTexte.h"
@@ -19,8 +20,10 @@ namespace
 }
 
 // Where an inflation stands: first the 15 header bytes, then the parameter, then whatever
-// the sender added after it (read and ignored).
+// the sender added after it (read and ignored). Each of the last two is bounded by TailleMax,
+// checked as the bytes come: a bomb costs no more than the bound.
 struct EtatInflation {
+    quint32 TailleMax = TAILLE_MAX_ORDRE;
     quint8 Entete[TAILLE_ENTETE_MESSAGE];
     qint64 EnteteLu = 0;
     quint32 Taille = 0;
@@ -40,7 +43,10 @@ struct TCodecTrame::Flux {
     bool DeflatePret = false;
     bool InflatePret = false;
     quint8 Rebut[16384];
+    // The largest block the current decoding held.
+    qint64 Volume = 0;
 
+    void Noter(qint64 aTaille) { Volume = qMax(Volume, aTaille); }
     void PreparerInflate();
     void Alimenter(EtatInflation &aEtat, const quint8 *aDonnees, qint64 aTaille);
     static void Terminer(EtatInflation &aEtat, TypeMessageRecu &aMessage);
@@ -56,6 +62,11 @@ TCodecTrame::TCodecTrame() : FFlux(new Flux)
 {
     FFlux->DeflatePret = deflateInit(&FFlux->Deflate, Z_DEFAULT_COMPRESSION) == Z_OK;
     FFlux->InflatePret = inflateInit(&FFlux->Inflate) == Z_OK;
+}
+
+qint64 TCodecTrame::VolumeDernierDecodage() const
+{
+    return FFlux->Volume;
 }
 
 TCodecTrame::~TCodecTrame()
@@ -140,6 +151,7 @@ void TCodecTrame::Flux::Alimenter(EtatInflation &aEtat, const quint8 *aDonnees, 
                 const qint64 taille = qMin<qint64>(
                     aEtat.Taille, qMax<qint64>(kAllocationInitiale, 2 * aEtat.Parametre.size()));
                 aEtat.Parametre.resize(qsizetype(taille));
+                Noter(taille);
             }
             sortie = reinterpret_cast<quint8 *>(aEtat.Parametre.data()) + aEtat.ParametreLu;
             place = aEtat.Parametre.size() - aEtat.ParametreLu;
@@ -156,14 +168,14 @@ void TCodecTrame::Flux::Alimenter(EtatInflation &aEtat, const quint8 *aDonnees, 
             aEtat.EnteteLu += produit;
             if (aEtat.EnteteLu == TAILLE_ENTETE_MESSAGE) {
                 aEtat.Taille = qFromLittleEndian<quint32>(aEtat.Entete + 11);
-                if (aEtat.Taille > TAILLE_MAX_ORDRE)
+                if (aEtat.Taille > aEtat.TailleMax)
                     TailleErronee();
             }
         } else if (zone == 1) {
             aEtat.ParametreLu += produit;
         } else {
             aEtat.Surplus += produit;
-            if (aEtat.Surplus > qint64(TAILLE_MAX_ORDRE))
+            if (aEtat.Surplus > qint64(aEtat.TailleMax))
                 TailleErronee();
         }
         if (r == Z_STREAM_END) {
@@ -202,10 +214,11 @@ void TCodecTrame::Flux::Terminer(EtatInflation &aEtat, TypeMessageRecu &aMessage
 }
 
 void TCodecTrame::InflaterMessage(std::initializer_list<TypeMorceau> aCorps,
-                                  TypeMessageRecu &aMessage)
+                                  TypeMessageRecu &aMessage, quint32 aTailleMessageMax)
 {
     FFlux->PreparerInflate();
     EtatInflation etat;
+    etat.TailleMax = qMin(aTailleMessageMax, TAILLE_MAX_ORDRE);
     for (const TypeMorceau &m : aCorps)
         FFlux->Alimenter(etat, static_cast<const quint8 *>(m.Donnees), m.Taille);
     Flux::Terminer(etat, aMessage);
@@ -213,10 +226,13 @@ void TCodecTrame::InflaterMessage(std::initializer_list<TypeMorceau> aCorps,
 
 TypeResultatDecodage TCodecTrame::DecoderTrame(TBufferDynamique &aBuffer,
                                                const TypeFormatFluxDonnees &aFormatReception,
-                                               TypeMessageRecu &aMessage, QString &aAnomalie)
+                                               TypeMessageRecu &aMessage, QString &aAnomalie,
+                                               quint32 aTailleMessageMax)
 {
     aMessage = TypeMessageRecu();
     aAnomalie.clear();
+    FFlux->Volume = 0;
+    const quint32 longueurMax = LongueurCorpsMax(aTailleMessageMax);
     auto anomalie = [&](const QString &aTexte) {
         aBuffer.Clear();
         aAnomalie = aTexte;
@@ -239,7 +255,7 @@ TypeResultatDecodage TCodecTrame::DecoderTrame(TBufferDynamique &aBuffer,
         if (!aBuffer.Peek(entete, TAILLE_ENTETE_TRAME))
             return TypeResultatDecodage::AucuneTrame;
         const qint32 longueur = qFromLittleEndian<qint32>(entete + 2);
-        if (longueur < 0 || quint32(longueur) > TAILLE_MAX_ORDRE)
+        if (longueur < 0 || quint32(longueur) > longueurMax)
             TailleErronee();
         if (aBuffer.Size() < TAILLE_ENTETE_TRAME + qint64(longueur))
             return TypeResultatDecodage::AucuneTrame; // wait for the rest
@@ -247,10 +263,12 @@ TypeResultatDecodage TCodecTrame::DecoderTrame(TBufferDynamique &aBuffer,
         // The frame is complete: from here on it is consumed whatever happens.
         aBuffer.Sauver();
         aBuffer.Get(entete, TAILLE_ENTETE_TRAME);
+        FFlux->Noter(longueur);
         if (format != FORMAT_TRAME_CHIFFRE) {
             // Inflated straight from the buffer's chunks.
             FFlux->PreparerInflate();
             EtatInflation etat;
+            etat.TailleMax = qMin(aTailleMessageMax, TAILLE_MAX_ORDRE);
             aBuffer.Parcourir(longueur,
                               [&](const quint8 *p, qint64 n) { FFlux->Alimenter(etat, p, n); });
             aBuffer.ReInitSauvegarde();
@@ -283,11 +301,12 @@ TypeResultatDecodage TCodecTrame::DecoderTrame(TBufferDynamique &aBuffer,
             TailleErronee();
         const qint32 longueurClaire =
             qFromLittleEndian<qint32>(reinterpret_cast<const quint8 *>(clair.constData()) + 2);
-        if (longueurClaire < 0 || quint32(longueurClaire) > TAILLE_MAX_ORDRE ||
+        if (longueurClaire < 0 || quint32(longueurClaire) > longueurMax ||
             longueurClaire > clair.size() - TAILLE_ENTETE_TRAME)
             TailleErronee();
+        FFlux->Noter(clair.size());
         InflaterMessage({TypeMorceau{clair.constData() + TAILLE_ENTETE_TRAME, longueurClaire}},
-                        aMessage);
+                        aMessage, aTailleMessageMax);
         return TypeResultatDecodage::Message;
     } catch (const std::bad_alloc &) {
         aBuffer.Clear();

@@ -3,6 +3,7 @@
 // buffer. One deflate and one inflate stream serve every frame of the thread (reset per
 // frame): a zlib stream holds ~256 KiB, too much to keep per connection.
 #include "transport/BufferDynamique.h"
+#include "transport/Const_Transport.h"
 #include "transport/Type_InfosFluxDonnees.h"
 #include "transport/Type_Trame.h"
 #include "transport/Type_Transport.h"
@@ -47,14 +48,22 @@ public:
     }
 
     // Decodes the next frame of the buffer (all or nothing). Out of memory clears the buffer
-    // and propagates; every other failure is an anomaly.
+    // and propagates; every other failure is an anomaly. The parameter, and separately what
+    // follows it, may inflate to aTailleMessageMax bytes at most; the frame body is bounded
+    // accordingly (LongueurCorpsMax).
     TypeResultatDecodage DecoderTrame(TBufferDynamique &aBuffer,
                                       const TypeFormatFluxDonnees &aFormatReception,
-                                      TypeMessageRecu &aMessage, QString &aAnomalie);
+                                      TypeMessageRecu &aMessage, QString &aAnomalie,
+                                      quint32 aTailleMessageMax = TAILLE_MAX_ORDRE);
 
-    // Inflates a zlib body into a message; raises on a malformed body or a message shorter
-    // than its header says.
-    void InflaterMessage(std::initializer_list<TypeMorceau> aCorps, TypeMessageRecu &aMessage);
+    // Inflates a zlib body into a message; raises on a malformed body, a message shorter
+    // than its header says, or one beyond aTailleMessageMax.
+    void InflaterMessage(std::initializer_list<TypeMorceau> aCorps, TypeMessageRecu &aMessage,
+                         quint32 aTailleMessageMax = TAILLE_MAX_ORDRE);
+
+    // The largest block the last DecoderTrame held (frame body, decrypted frame or inflated
+    // parameter), whatever its outcome: the caller gives memory back after large ones.
+    qint64 VolumeDernierDecodage() const;
 
     ~TCodecTrame();
     TCodecTrame(const TCodecTrame &) = delete;

@@ -4,6 +4,7 @@
 #include "transport/Const_Transport.h"
 #include "transport/FormatTexte.h"
 #include "transport/IPAddress.h"
+#include "transport/MemoireLibre.h"
 #include "transport/TraceReseau.h"
 #include "transport/Type_EnveloppeOrdreReseau.h"
 
@@ -300,14 +301,28 @@ void TCommunicationIp::TraiterDonneesRecues(std::shared_ptr<TBufferDynamique> aB
     const TypeFormatFluxDonnees format = aFormatReception;
     const QString identifiantMachine = aIdentifiantMachine;
     TypeMessageRecu message;
+    qint64 volume = 0;
+    const quint64 anomalies = FNombreAnomalies;
     bool continuer = true;
     while (continuer && FActif) {
-        if (DecoderTrame(*aBuffer, adresse, format, identifiantMachine, message) !=
-            TypeResultatDecodage::Message)
+        // Asked for each frame: a login granted by the previous frame opens the next one.
+        const TypeBudgetReception budget = BudgetReception(aIdentSource);
+        const TypeResultatDecodage resultat = DecoderTrame(
+            *aBuffer, adresse, format, identifiantMachine, message, budget.TailleMessageMax);
+        volume = qMax(volume, TCodecTrame::Instance().VolumeDernierDecodage());
+        if (resultat != TypeResultatDecodage::Message)
             break;
         if (!IdentEmetteurAdmis(aIdentSource, message.InfosEchange.IdentConnexion)) {
             message.Parametre = QByteArray();
             continue;
+        }
+        if (budget.AvantLogin && !OrdreAdmisAvantLogin(message.OrdreID)) {
+            SignalerAnomalieEchange(adresse,
+                                    FormaterTexte(platform::Texte(ressources::TR_OrdreAvantLogin),
+                                                  {NomOrdre(message.OrdreID), message.OrdreID}),
+                                    identifiantMachine);
+            aBuffer->Clear();
+            break;
         }
         continuer =
             TraiterOrdreReseau(adresse, message.InfosEchange, message.OrdreID,
@@ -315,7 +330,18 @@ void TCommunicationIp::TraiterDonneesRecues(std::shared_ptr<TBufferDynamique> aB
                                quint32(message.Parametre.size()), identifiantMachine);
         message.Parametre = QByteArray();
     }
+    if (volume >= SEUIL_RENDRE_MEMOIRE)
+        RendreMemoireLibre();
+    if (FNombreAnomalies != anomalies)
+        ApresAnomaliesEchange(aIdentSource, adresse, identifiantMachine);
 }
+
+TypeBudgetReception TCommunicationIp::BudgetReception(qint32) const
+{
+    return {};
+}
+
+void TCommunicationIp::ApresAnomaliesEchange(qint32, const TypeSockAddrIn &, const QString &) {}
 
 bool TCommunicationIp::IdentEmetteurAdmis(qint32, qint32) const
 {
@@ -326,11 +352,12 @@ TypeResultatDecodage TCommunicationIp::DecoderTrame(TBufferDynamique &aBuffer,
                                                     const TypeSockAddrIn &aAdresse,
                                                     const TypeFormatFluxDonnees &aFormatReception,
                                                     const QString &aIdentifiantMachine,
-                                                    TypeMessageRecu &aMessage)
+                                                    TypeMessageRecu &aMessage,
+                                                    quint32 aTailleMessageMax)
 {
     QString anomalie;
-    const TypeResultatDecodage resultat =
-        TCodecTrame::Instance().DecoderTrame(aBuffer, aFormatReception, aMessage, anomalie);
+    const TypeResultatDecodage resultat = TCodecTrame::Instance().DecoderTrame(
+        aBuffer, aFormatReception, aMessage, anomalie, aTailleMessageMax);
     if (resultat == TypeResultatDecodage::Anomalie)
         SignalerAnomalieEchange(aAdresse, anomalie, aIdentifiantMachine);
     return resultat;
@@ -388,6 +415,7 @@ void TCommunicationIp::SignalerAnomalieEchange(const TypeSockAddrIn &aAdresse,
                                                const QString &aRaison,
                                                const QString &aIdentifiantMachine)
 {
+    ++FNombreAnomalies;
     if (FBlackListage)
         FBlackListage->EnregistrerResultatEvenement(
             platform::Texte(ressources::TR_EvenementEchangeDonnees), aAdresse.AdresseTexte(),

@@ -3,6 +3,7 @@
 // table, the send path down to the concrete transport's EnvoyerDonnees, the receive loop that
 // cuts frames out of a peer's reception buffer and dispatches them, the host records, the
 // application-level disconnection and the serialised-order envelopes. Main thread only.
+#include "transport/BudgetReception.h"
 #include "transport/BufferDynamique.h"
 #include "transport/CodecTrame.h"
 #include "transport/I_SignalementAnomalie.h"
@@ -122,6 +123,9 @@ public:
     // the frames came on is gone. The buffer reference is held for the whole loop;
     // the reception state is the one the peer had when the loop started.
     // aIdentSource is the connection the bytes came from (0 when the transport has none).
+    // Each frame is held to that connection's budget (BudgetReception): an order outside it
+    // is an anomaly that drops the buffer. Memory freed after a large frame goes back to the
+    // system.
     void TraiterDonneesRecues(std::shared_ptr<TBufferDynamique> aBuffer,
                               const TypeSockAddrIn &aAdresse,
                               const TypeFormatFluxDonnees &aFormatReception,
@@ -129,8 +133,8 @@ public:
     // One frame of the buffer; anomalies are reported and clear the buffer.
     TypeResultatDecodage DecoderTrame(TBufferDynamique &aBuffer, const TypeSockAddrIn &aAdresse,
                                       const TypeFormatFluxDonnees &aFormatReception,
-                                      const QString &aIdentifiantMachine,
-                                      TypeMessageRecu &aMessage);
+                                      const QString &aIdentifiantMachine, TypeMessageRecu &aMessage,
+                                      quint32 aTailleMessageMax = TAILLE_MAX_ORDRE);
     // Checks one decoded message against the order table and hands it to its handler; the
     // result tells whether to go on with the buffered frames (false: the connection is gone).
     bool TraiterOrdreReseau(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
@@ -160,6 +164,13 @@ protected:
     virtual bool TraiterDemanderHost(const TypeSockAddrIn &aAdresse,
                                      const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
                                      const quint8 *aParametre, quint32 aTaille);
+    // What connection aIdentSource may send now; without an override, every order up to the
+    // ceiling.
+    virtual TypeBudgetReception BudgetReception(qint32 aIdentSource) const;
+    // Called after a read whose frames brought anomalies, once its loop is over: the
+    // black-listing may have just suspended the sender.
+    virtual void ApresAnomaliesEchange(qint32 aIdentSource, const TypeSockAddrIn &aAdresse,
+                                       const QString &aIdentifiantMachine);
     // Whether a frame read from connection aIdentSource may speak as connection
     // aIdentTrame; a frame that may not is dropped.
     virtual bool IdentEmetteurAdmis(qint32 aIdentSource, qint32 aIdentTrame) const;
@@ -204,4 +215,5 @@ private:
     QString FNomApplication;
     std::unique_ptr<TXiOrdreReseau> FOrdresReseau;
     std::shared_ptr<ISignalementAnomalie> FBlackListage;
+    quint64 FNombreAnomalies = 0;
 };

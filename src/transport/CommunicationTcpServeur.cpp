@@ -43,6 +43,16 @@ QVariantList Octets(const TypeSockAddrIn &a)
 }
 
 const QString EVT_CONNEXION = QStringLiteral("Connexion");
+
+// Refusals at accept are journaled at most once per interval, whatever their number.
+constexpr TDateTime INTERVALLE_JOURNAL_REFUS = 60 * platform::UneSeconde;
+
+// The machine's own address: a program or proxy there speaks for many clients, so it is not
+// held to the per-address cap.
+bool EstMachineLocale(quint32 aAdresse)
+{
+    return aAdresse == 0x7F000001u;
+}
 } // namespace
 
 TCommunicationTcpServeur::TCommunicationTcpServeur(QObject *aParent)
@@ -52,7 +62,10 @@ TCommunicationTcpServeur::TCommunicationTcpServeur(QObject *aParent)
     FTimerContact.setInterval(10000);
     connect(&FTimerContact, &QTimer::timeout, this, [this] { ContacterClients(); });
     FTimerBalayage.setInterval(1000);
-    connect(&FTimerBalayage, &QTimer::timeout, this, [this] { BalayerClientsMorts(); });
+    connect(&FTimerBalayage, &QTimer::timeout, this, [this] {
+        BalayerClientsMorts();
+        BalayerAttentesLogin();
+    });
     EnregistrerOrdre(CM_DEMANDER_IDENT_CONNEXION,
                      Traitement(&TCommunicationTcpServeur::TraiterDemandeIdentConnexion));
     EnregistrerOrdre(CM_ENVOYER_TRAITEMENT_LONG,
@@ -196,6 +209,9 @@ bool TCommunicationTcpServeur::DesactiverCommunication(TypeModeDeconnexionApplic
     DefinirSocketCree(false);
     FTimerContact.stop();
     FTimerBalayage.stop();
+    // The refusals not journaled yet are not lost with the sweep.
+    if (FRefus.Nombre > 0)
+        JournaliserRefus(platform::Maintenant());
     ViderClientsConnectes();
     if (FServeur)
         FServeur->close();
@@ -306,11 +322,17 @@ void TCommunicationTcpServeur::ConnexionSocket(QTcpSocket *aSocket)
     Tracer(2, QStringLiteral("TCommunicationTcpServeur.ConnexionSocket () --->"));
     Indenter(2, 1);
     DefinirCodeErreur(0);
+    const TypeSockAddrIn adresse = AdresseDistante(*aSocket);
+    // Before anything is spent on it: no record, no black-listing event, no pairing.
+    if (!PlacePourAttenteLogin(adresse)) {
+        RefuserConnexion(aSocket, adresse);
+        Indenter(2, -1);
+        return;
+    }
     aSocket->setParent(this);
     RouterSocket(aSocket);
     connect(aSocket, &QTcpSocket::disconnected, this,
             [this, aSocket] { DeconnexionSocket(aSocket); });
-    const TypeSockAddrIn adresse = AdresseDistante(*aSocket);
     const QString ip = adresse.AdresseTexte();
     [&] {
         if (!AutoriserCreationInfosDistant(adresse) || !FClientsConnectes)
@@ -643,6 +665,92 @@ void TCommunicationTcpServeur::BalayerClientsMorts()
         FClientsConnectes->Modifier(n, client);
         DeconnecterClient(n, MDA_Aucun, 0);
     }
+}
+
+// ---- Connections that have not logged in ----
+
+TypeBudgetReception TCommunicationTcpServeur::BudgetReception(qint32 aIdentSource) const
+{
+    // Read in place: this runs for every frame.
+    const quint32 cle = FClientsConnectes ? FClientsConnectes->ChercherParIdent(aIdentSource) : 0;
+    const TypeClientIP *client = cle != 0 ? FClientsConnectes->Article(cle) : nullptr;
+    if (client && StatutAccorde(client->Statut))
+        return {};
+    return {TAILLE_MAX_AVANT_LOGIN, true};
+}
+
+void TCommunicationTcpServeur::ApresAnomaliesEchange(qint32 aIdentSource,
+                                                     const TypeSockAddrIn &aAdresse,
+                                                     const QString &aIdentifiantMachine)
+{
+    if (aIdentSource != 0)
+        AutoriserLecture(aAdresse, aIdentifiantMachine, aIdentSource);
+}
+
+bool TCommunicationTcpServeur::PlacePourAttenteLogin(const TypeSockAddrIn &aAdresse) const
+{
+    if (!FClientsConnectes)
+        return true;
+    const TAttentesLogin &attentes = FClientsConnectes->AttentesLogin();
+    if (MaxAttentesLogin > 0 && attentes.Nombre() >= MaxAttentesLogin)
+        return false;
+    return MaxAttentesLoginParAdresse <= 0 || EstMachineLocale(aAdresse.Adresse) ||
+           attentes.NombreDepuis(aAdresse.Adresse) < MaxAttentesLoginParAdresse;
+}
+
+void TCommunicationTcpServeur::RefuserConnexion(QTcpSocket *aSocket, const TypeSockAddrIn &aAdresse)
+{
+    const QVariantList o = Octets(aAdresse);
+    Tracer(2,
+           QStringLiteral("Connexion tcp refusée : trop de connexions non loguées "
+                          "(adresse:%d.%d.%d.%d)"),
+           {o[0], o[1], o[2], o[3]});
+    aSocket->abort();
+    aSocket->deleteLater();
+    ++FRefus.Nombre;
+    FRefus.DerniereAdresse = aAdresse.AdresseTexte();
+    const TDateTime maintenant = platform::Maintenant();
+    if (maintenant - FRefus.DernierJournal >= INTERVALLE_JOURNAL_REFUS)
+        JournaliserRefus(maintenant);
+}
+
+void TCommunicationTcpServeur::JournaliserRefus(TDateTime aMaintenant)
+{
+    EcrireJournal(QStringLiteral("Sécurité"), platform::Texte(ressources::TR_Informations),
+                  platform::Texte(ressources::TR_TitreConnexionsRefusees),
+                  FormaterTexte(platform::Texte(ressources::TR_ConnexionsRefusees),
+                                {FRefus.Nombre, MaxAttentesLoginParAdresse, MaxAttentesLogin,
+                                 FRefus.DerniereAdresse}));
+    FRefus.Nombre = 0;
+    FRefus.DernierJournal = aMaintenant;
+}
+
+void TCommunicationTcpServeur::BalayerAttentesLogin()
+{
+    const TDateTime maintenant = platform::Maintenant();
+    if (FRefus.Nombre > 0 && maintenant - FRefus.DernierJournal >= INTERVALLE_JOURNAL_REFUS)
+        JournaliserRefus(maintenant);
+    if (DelaiLogin <= 0 || !FClientsConnectes)
+        return;
+    // Times are days in a double: a wait of exactly the delay must not read as a hair short.
+    const std::vector<quint32> tardives = FClientsConnectes->AttentesLogin().AttentesDepuis(
+        maintenant - DelaiLogin + platform::UneMilliseconde / 2);
+    int fermees = 0;
+    TypeClientIP derniere;
+    for (quint32 n : tardives) {
+        // Closing one may remove others (a closure reported at once): each is looked up anew.
+        if (!FClientsConnectes || !FClientsConnectes->Lire(n, derniere))
+            continue;
+        FClientsConnectes->AttentesLogin().Abandonner(n);
+        ++fermees;
+        DeconnecterClient(n, MDA_Silencieux, 0);
+    }
+    if (fermees > 0)
+        EcrireJournal(QStringLiteral("Sécurité"), platform::Texte(ressources::TR_Informations),
+                      platform::Texte(ressources::TR_TitreLoginNonEffectue),
+                      FormaterTexte(platform::Texte(ressources::TR_LoginNonEffectue),
+                                    {fermees, qRound(DelaiLogin / platform::UneSeconde),
+                                     derniere.IdentConnexion, derniere.Adresse.AdresseTexte()}));
 }
 
 // ---- Clients to contact ----

@@ -1,8 +1,9 @@
 #pragma once
 // Listening end of the TCP transport: one record per connection in ClientsConnectes, idents
 // that only grow, sub-connections announced by an intermediary, recipients chosen by the
-// destination kind, black-listing at accept and at each read, dead-client sweep, clients to
-// contact, host records with the per-kind address filter, exclusive mode and long treatments.
+// destination kind, black-listing at accept and at each read, dead-client sweep, budgets of
+// the connections that have not logged in, clients to contact, host records with the
+// per-kind address filter, exclusive mode and long treatments.
 #include "transport/CommunicationTcp.h"
 #include "transport/I_BlackListageConnexions.h"
 #include "transport/XiClientConnecte.h"
@@ -42,6 +43,18 @@ public:
     // Silence after which a connection counts as dead (120 s).
     double DelaiInactivite = 120 * platform::UneSeconde;
 
+    // ---- Connections that have not logged in (direct ones; an intermediary answers for
+    // its sub-connections) ----
+    // They may send only the orders of the login conversation, each inflating to 16 KiB at
+    // most (BudgetReception.h). One still not logged in after DelaiLogin is sent
+    // CM_DECONNEXION (MDA_Silencieux) and closed; 0 keeps them.
+    double DelaiLogin = 30 * platform::UneSeconde;
+    // A new connection is closed at accept when there are already this many from its address
+    // (127.0.0.1 excepted: a program or proxy on this machine speaks for many clients), or
+    // this many in all. 0: no cap.
+    int MaxAttentesLoginParAdresse = 10;
+    int MaxAttentesLogin = 256;
+
     // ---- Tables ----
     TXiClientConnecte *ClientsConnectes() const { return FClientsConnectes.get(); }
     TXiClientAContacter &ClientsAContacter() { return *FClientsAContacter; }
@@ -78,6 +91,9 @@ public:
 
     // One pass of the dead-client sweep (run every second by the transport's timer).
     void BalayerClientsMorts();
+    // One pass of the login-delay sweep (run by the same timer): closes the connections that
+    // are late, and journals the refusals at accept of the last interval.
+    void BalayerAttentesLogin();
     // One round of the clients to contact (run every 10 s).
     void ContacterClients();
 
@@ -105,6 +121,10 @@ public:
     }
 
 protected:
+    TypeBudgetReception BudgetReception(qint32 aIdentSource) const override;
+    // A sender suspended by its anomalies is told so and closed at once, not at its next read.
+    void ApresAnomaliesEchange(qint32 aIdentSource, const TypeSockAddrIn &aAdresse,
+                               const QString &aIdentifiantMachine) override;
     bool IdentEmetteurAdmis(qint32 aIdentSource, qint32 aIdentTrame) const override;
     bool ActiverCommunication() override;
     bool DesactiverCommunication(TypeModeDeconnexionApplicatif aCause) override;
@@ -179,6 +199,10 @@ private:
                        const QString &aMessage);
     void EnvoyerUnique(qint32 aIdentConnexion, quint32 aOrdreID, const void *aDonnees,
                        quint32 aTaille);
+    // Whether one more connection that has not logged in may come from this address.
+    bool PlacePourAttenteLogin(const TypeSockAddrIn &aAdresse) const;
+    void RefuserConnexion(QTcpSocket *aSocket, const TypeSockAddrIn &aAdresse);
+    void JournaliserRefus(TDateTime aMaintenant);
 
     QTcpServer *FServeur = nullptr;
     std::unique_ptr<TXiClientConnecte> FClientsConnectes;
@@ -187,4 +211,10 @@ private:
     QTimer FTimerContact;
     QTimer FTimerBalayage;
     std::shared_ptr<IBlackListageConnexions> FBlackListageConnexions;
+    // Connections refused at accept since the last journal line, journaled once a minute.
+    struct TypeRefusAttentes {
+        int Nombre = 0;
+        QString DerniereAdresse;
+        TDateTime DernierJournal = 0;
+    } FRefus;
 };

@@ -76,6 +76,8 @@ inline constexpr TRessourceTexte TR_OrdreNonTrouve{"TR_OrdreNonTrouve",
                                                    "Ordre réseau (0x%x) non trouvé"};
 inline constexpr TRessourceTexte TR_TailleHorsBornes{
     "TR_TailleHorsBornes", "Taille erronée (%d hors de [%d,%d])pour ordre %s (0x%x)"};
+inline constexpr TRessourceTexte TR_OrdreAvantLogin{
+    "TR_OrdreAvantLogin", "Ordre réseau %s (0x%x) refusé : la connexion n'est pas encore loguée"};
 inline constexpr TRessourceTexte TR_EvenementEchangeDonnees{"TR_EvenementEchangeDonnees",
                                                             "EchangeDonnées"};
 inline constexpr TRessourceTexte TR_ConversionPortImpossible{

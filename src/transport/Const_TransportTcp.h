@@ -23,4 +23,15 @@ inline constexpr TRessourceTexte TR_ReponseForcee{"TR_ReponseForcee",
                                                   " Réponse forcée sur requete non autorisée"};
 inline constexpr TRessourceTexte TR_ClientNonActif{
     "TR_ClientNonActif", "Le client #%d n'est pas actif. On le déconnecte."};
+inline constexpr TRessourceTexte TR_TitreConnexionsRefusees{"TR_TitreConnexionsRefusees",
+                                                            "Connexions refusées"};
+inline constexpr TRessourceTexte TR_ConnexionsRefusees{
+    "TR_ConnexionsRefusees",
+    "%d connexion(s) refusée(s) : trop de connexions non loguées (au plus %d par adresse et %d "
+    "en tout). Dernière adresse refusée : %s"};
+inline constexpr TRessourceTexte TR_TitreLoginNonEffectue{"TR_TitreLoginNonEffectue",
+                                                          "Connexions sans login"};
+inline constexpr TRessourceTexte TR_LoginNonEffectue{
+    "TR_LoginNonEffectue", "%d connexion(s) fermée(s) faute de login dans les %d secondes "
+                           "(dernière : client #%d, adresse %s)"};
 } // namespace ressources

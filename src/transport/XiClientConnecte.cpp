@@ -43,6 +43,7 @@ TXiClientConnecte::TXiClientConnecte() : TXi<TypeClientIP>(QStringLiteral("Clien
     FParGenreProfil = DeclIndexNonUnique([](const C &a, const C &b, bool p) {
         return Deux(a.GenreClient, b.GenreClient, a.IdentProfilServeur, b.IdentProfilServeur, p);
     });
+    AjouterHook(&FAttentesLogin);
 }
 
 quint32 TXiClientConnecte::ChercherParIdent(qint32 aIdentConnexion) const

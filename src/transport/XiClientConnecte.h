@@ -2,6 +2,7 @@
 // Table of the connections of a TCP server, with the lookups that the transport and the
 // session layer use.
 #include "session/Xi.h"
+#include "transport/AttentesLogin.h"
 #include "transport/Type_ClientIP.h"
 
 #include <vector>
@@ -18,8 +19,12 @@ public:
     quint32 ChercherParIdentServeur(qint32 aIdentConnexionServeur) const;
     // Sub-connections whose parent is aIdentConnexion (the connection itself excluded).
     std::vector<quint32> Enfants(qint32 aIdentConnexion) const;
+    // The direct connections that have not logged in, kept as the records change.
+    const TAttentesLogin &AttentesLogin() const { return FAttentesLogin; }
+    TAttentesLogin &AttentesLogin() { return FAttentesLogin; }
 
 private:
+    TAttentesLogin FAttentesLogin;
     TIndexComparaison<TypeClientIP> *FParIdent;
     TIndexComparaison<TypeClientIP> *FParUtilisateur;
     TIndexComparaison<TypeClientIP> *FParSocket;

@@ -210,6 +210,9 @@ protected:
         ClientRelais.ConnecterServeur(QStringLiteral("127.0.0.1"),
                                       QString::number(PortPrincipal()));
         ASSERT_TRUE(zebtest::AttendreQue([&] { return HostPropreRecu; }));
+        // Logged in, as the relay always is before it publishes: the main server takes
+        // sub-connection requests only from a logged-in connection.
+        MarquerLogue(*Principal.CommunicationTcpServeur(), ClientRelais.IdentConnexion());
         ServeurRelais.DefinirActiverUdp(false);
         ServeurRelais.DefinirPortLocalTcp(QStringLiteral("0"));
         ServeurRelais.Demarrer();
@@ -245,12 +248,15 @@ protected:
     // login answer would: from then on the relay carries its orders.
     void MarquerLogue(const TClientExterieur &c)
     {
-        TCommunicationTcpServeur *tcp = ServeurRelais.CommunicationTcpServeur();
-        const quint32 cle = tcp->ClientsConnectes()->ChercherParIdent(c.Ident());
+        MarquerLogue(*ServeurRelais.CommunicationTcpServeur(), c.Ident());
+    }
+    static void MarquerLogue(TCommunicationTcpServeur &aTcp, qint32 aIdent)
+    {
+        const quint32 cle = aTcp.ClientsConnectes()->ChercherParIdent(aIdent);
         TypeClientIP client;
-        ASSERT_TRUE(tcp->ClientsConnectes()->Lire(cle, client));
+        ASSERT_TRUE(aTcp.ClientsConnectes()->Lire(cle, client));
         client.Statut = AutoriseModif;
-        tcp->ClientsConnectes()->Modifier(cle, client);
+        aTcp.ClientsConnectes()->Modifier(cle, client);
     }
 
     quint16 PortPrincipal() const { return Principal.CommunicationTcpServeur()->PortEcoute(); }

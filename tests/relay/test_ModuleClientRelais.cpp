@@ -652,6 +652,14 @@ TEST_F(ModuleClientRelais, DeconnexionDUnClientRelayeDeBoutEnBout)
                              QString::number(principal.CommunicationTcpServeur()->PortEcoute()));
     ASSERT_TRUE(zebtest::AttendreQue(
         [&] { return !Sequence->Etats.empty() && Sequence->Etats.back() == EtatHostRecu; }));
+    // Logged in, as the relay always is before it publishes: the main server takes
+    // sub-connection requests only from a logged-in connection.
+    TXiClientConnecte *connectes = principal.CommunicationTcpServeur()->ClientsConnectes();
+    const quint32 cle = connectes->ChercherParIdent(client->IdentConnexion());
+    TypeClientIP relais;
+    ASSERT_TRUE(connectes->Lire(cle, relais));
+    relais.Statut = AutoriseModif;
+    connectes->Modifier(cle, relais);
     serveur.DefinirActiverUdp(false);
     serveur.DefinirPortLocalTcp(QStringLiteral("0"));
     serveur.Demarrer();

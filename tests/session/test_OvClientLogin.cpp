@@ -176,7 +176,13 @@ TEST_F(OvClientEssai, EvenementsDeCommunicationDeLaConnexionPropre)
     ASSERT_TRUE(zebtest::AttendreQue([&recus] { return !recus.empty(); }));
     EXPECT_EQ(recus[0], (std::array<qint32, 3>{1, ident, 0}));
 
-    // A sub-connection made for an outside client is no address of the own orders.
+    // A sub-connection made for an outside client is no address of the own orders. An
+    // intermediary asks for one once its login is granted.
+    quint32 cle;
+    TypeClientIP record;
+    ASSERT_TRUE(Serveur->Transport.ChercherClient(ident, cle, record));
+    record.Statut = AutoriseModif;
+    Serveur->Transport.ModifierClient(cle, record, false);
     Client->CommunicationTcpClient()->DemanderIdentConnexion(40, TypeSockAddrIn::Depuis(0, 0));
     ASSERT_TRUE(zebtest::AttendreQue([&prets] { return prets.size() == 2; }));
     EXPECT_EQ(recus.size(), 1u);

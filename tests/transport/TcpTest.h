@@ -97,6 +97,16 @@ protected:
     void TearDown() override
     {
         Clients.clear();
+        // Handlers a test set may capture its locals, gone by now; the server's deactivation
+        // still reports every connection it drops.
+        if (Serveur) {
+            Serveur->SurSuppressionInfosDistant = nullptr;
+            Serveur->OnDeconnexionApplicatif = nullptr;
+            Serveur->SurDeconnexion = nullptr;
+            Serveur->SurCommunicationPrete = nullptr;
+            Serveur->SurReceptionOrdreReseau = nullptr;
+            Serveur->SurReceptionHostClient = nullptr;
+        }
         Serveur.reset();
         QCoreApplication::processEvents();
     }
@@ -119,6 +129,15 @@ protected:
         else
             EXPECT_TRUE(zebtest::AttendreQue([p] { return p->Connecte(); }));
         return p;
+    }
+
+    // A client whose login the session granted: an intermediary, which may announce
+    // sub-connections.
+    TCommunicationTcpClient *NouveauClientLogue()
+    {
+        TCommunicationTcpClient *c = NouveauClient();
+        ModifierStatut(c->IdentConnexion(), AutoriseConsult);
+        return c;
     }
 
     size_t NombreClients() const

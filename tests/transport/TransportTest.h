@@ -44,11 +44,22 @@ public:
     QString GetPortServeur() const override { return PortServeur(); }
 
     std::vector<TypeEnvoiCapture> Envois;
+    // Every decoded message that reached the dispatch, by order number.
+    std::vector<quint32> Dispatches;
+    // What the peer may send, asked before each frame (by default everything up to the
+    // ceiling).
+    TypeBudgetReception Budget;
 
     using TCommunicationIp::DefinirProtocole;
     using TCommunicationIp::EnregistrerOrdresReseauSerialises;
 
 protected:
+    TypeBudgetReception BudgetReception(qint32) const override { return Budget; }
+    void AvantTraiterOrdreReseau(const TypeSockAddrIn &, const TypeInfosEchange &,
+                                 quint32 aOrdreID) override
+    {
+        Dispatches.push_back(aOrdreID);
+    }
     void EnvoyerDonnees(const TypeInfosEchange &aInfosEchange, const QByteArray &aTrame) override
     {
         Envois.push_back({aInfosEchange, aTrame});
@@ -120,6 +131,35 @@ inline QByteArray TrameClaire(quint32 aOrdreID, const QByteArray &aParam = QByte
                               qint32 aIdent = 0, quint8 aGenre = 2)
 {
     return Trame(Compresser(Message(aOrdreID, aIdent, aGenre, aParam)));
+}
+
+// A compression bomb: the message header declaring aTailleDeclaree, aDebut, then aZeros zero
+// bytes (parameter and beyond), deflated in pieces so that the zeros never sit in memory.
+// 200 MB make about 200 KB.
+inline QByteArray TrameBombe(quint32 aOrdreID, quint32 aTailleDeclaree, qint64 aZeros,
+                             const QByteArray &aDebut = QByteArray(), qint32 aIdent = 0)
+{
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    QByteArray corps;
+    char sortie[65536];
+    auto compresser = [&](const QByteArray &aEntree, int aVidage) {
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(aEntree.constData()));
+        z.avail_in = uInt(aEntree.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(sortie);
+            z.avail_out = sizeof sortie;
+            deflate(&z, aVidage);
+            corps.append(sortie, qsizetype(sizeof sortie - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    compresser(Message(aOrdreID, aIdent, 2, aDebut, aTailleDeclaree), Z_NO_FLUSH);
+    const QByteArray zeros(1 << 20, '\0');
+    for (qint64 reste = aZeros; reste > 0; reste -= zeros.size())
+        compresser(reste >= zeros.size() ? zeros : zeros.left(qsizetype(reste)), Z_NO_FLUSH);
+    compresser(QByteArray(), Z_FINISH);
+    deflateEnd(&z);
+    return Trame(corps);
 }
 
 } // namespace trame

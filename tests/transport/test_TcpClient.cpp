@@ -52,12 +52,14 @@ TEST_F(TcpFixture, IdentForAnotherClientLeavesOwnIdentUnchanged)
 TEST_F(TcpFixture, SynchronousWaitEndsByAnswerTimerAndDeactivation)
 {
     TCommunicationTcpClient *client = NouveauClient();
+    // A long treatment is a logged-in client's business.
+    ModifierStatut(client->IdentConnexion(), AutoriseConsult);
     // The server answers a long-treatment request with one byte: success.
     EXPECT_TRUE(client->EnvoyerOrdreSynchrone({client->IdentConnexion(), GE_Unique},
                                               CM_ENVOYER_TRAITEMENT_LONG, 0,
                                               QByteArray(403, '\1').constData(), 403));
     EXPECT_EQ(client->ReponseTraitementLong(), 1);
-    EXPECT_TRUE(Serveur->TraitementLongEnCours() == false); // the connection is not granted
+    EXPECT_TRUE(Serveur->TraitementLongEnCours());
 
     // Nobody answers: the delay ends the wait with failure.
     EXPECT_FALSE(

@@ -78,6 +78,7 @@ TEST_P(DeconnexionsGroupees, ServerHandlesEverySubConnectionDepartureAndTheOrder
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, Serveur->PortEcoute());
     ASSERT_TRUE(zebtest::AttendreQue([&] { return NombreClients() == 1; }));
+    ModifierStatut(intermediaire, AutoriseConsult);
     QByteArray demandes;
     for (int i = 1; i <= n; ++i)
         demandes += DemandeIdent(intermediaire, i);

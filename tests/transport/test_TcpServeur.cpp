@@ -37,7 +37,7 @@ TEST_F(TcpFixture, IdentsGrowAndAreNeverReused)
 
 TEST_F(TcpFixture, IntermediaryTakesItsSubConnectionsWithIt)
 {
-    TCommunicationTcpClient *relais = NouveauClient();
+    TCommunicationTcpClient *relais = NouveauClientLogue();
     std::vector<std::pair<qint32, qint32>> attribues;
     relais->SurAttributionIdent = [&](qint32 d, qint32 i) { attribues.push_back({d, i}); };
     Serveur->SurCommunicationPrete = [this](TCommunicationTcp *, qint32 aDistant, qint32 aIdent) {
@@ -80,7 +80,7 @@ TEST_F(TcpFixture, IntermediaryTakesItsSubConnectionsWithIt)
 
 TEST_F(TcpFixture, FrameForSubConnectionTravelsOnIntermediarySocketUnderItsChannel)
 {
-    TCommunicationTcpClient *relais = NouveauClient();
+    TCommunicationTcpClient *relais = NouveauClientLogue();
     qint32 identSous = 0;
     Serveur->SurCommunicationPrete = [&](TCommunicationTcp *, qint32 aDistant, qint32 aIdent) {
         if (aDistant != 0)
@@ -168,7 +168,7 @@ TEST_F(TcpFixture, SilentClientIsClosedAfter120SecondsAndKeepAliveKeepsItAlive)
 TEST_F(TcpFixture, HostRecordFilteredByKindOnlyForDirectConnections)
 {
     BlackListage->RelaisAutorise = false;
-    TCommunicationTcpClient *intermediaire = NouveauClient();
+    TCommunicationTcpClient *intermediaire = NouveauClientLogue();
     qint32 identSous = 0;
     Serveur->SurCommunicationPrete = [&](TCommunicationTcp *, qint32 aDistant, qint32 aIdent) {
         if (aDistant != 0)

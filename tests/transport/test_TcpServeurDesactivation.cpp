@@ -60,6 +60,7 @@ TEST_F(DesactivationFixture, EveryConnectionIsReportedRemovedOnceWithItsIdents)
         if (aDistant != 0)
             sousConnexion = aIdent;
     };
+    ModifierStatut(clients[0]->IdentConnexion(), AutoriseConsult);
     clients[0]->DemanderIdentConnexion(41, TypeSockAddrIn::Depuis(0x0A000001, 1));
     ASSERT_TRUE(zebtest::AttendreQue([&] { return sousConnexion != 0; }));
     LierAuServeur(sousConnexion, 799);

@@ -149,6 +149,11 @@ void TServeurDemo::Demarrer(const TOptionsServeurDemo &aOptions)
     // a short time: the black-listing thresholds are raised so they are not suspended.
     FServeur.BlackListage().SetLimiteBlackListage(false, 1000000);
     FServeur.BlackListage().SetLimiteBlackListage(true, 1000000);
+    // Nor refused at accept while many of them have not logged in yet; and a relay started by
+    // hand, whose operator types its password once connected, has ten minutes for it.
+    FServeur.CommunicationTcpServeur()->MaxAttentesLoginParAdresse = 0;
+    FServeur.CommunicationTcpServeur()->MaxAttentesLogin = 0;
+    FServeur.CommunicationTcpServeur()->DelaiLogin = 10 * platform::UneMinute;
     FServeur.DefinirActiverUdp(!aOptions.PortUdp.isEmpty());
     if (!aOptions.PortUdp.isEmpty())
         FServeur.DefinirPortLocalUdp(aOptions.PortUdp);
