@@ -4,6 +4,7 @@
 #include "InformationApplicationZeb.h"
 #include "journal/Const_JournalEvenements.h"
 #include "journal/Journaux.h"
+#include "orders/GestionnaireInterlocuteurs.h"
 #include "platform/Environnement.h"
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
@@ -16,7 +17,6 @@
 #include "relay/OvClientRelais.h"
 #include "relay/OvServeurRelais.h"
 #include "relay/PersonnalisationRelais.h"
-#include "serialization/GestionnaireInterlocuteurs.h"
 #include "settings/ImplInformationsConnexion.h"
 #include "settings/ImplPersistanceParametresApplicatif.h"
 #include "settings/ImplStockageParametresConnexionServeur.h"
@@ -88,10 +88,10 @@ void TApplicationRelais::OuvrirJournaux()
     if (!journaux)
         return;
     journaux->CreerJournaux();
-    const QString base = platform::Texte(ressources::JE_Base);
-    const QString securite = platform::Texte(ressources::JE_Securite);
-    journaux->AjouterCategorie(base, base, QString(), true, 1, 1);
-    journaux->AjouterCategorie(securite, securite, QString(), false, 1, 1);
+    journaux->AjouterCategorie(categories_journal::Base, platform::Texte(ressources::JE_Base),
+                               QString(), true, 1, 1);
+    journaux->AjouterCategorie(categories_journal::Securite,
+                               platform::Texte(ressources::JE_Securite), QString(), false, 1, 1);
     // Without a display, message boxes go to the journal from now on.
     platform::DefinirSortieSansEcran(
         [](platform::TypeBoiteMessage type, const QString &titre, const QString &texte) {
@@ -103,8 +103,7 @@ void TApplicationRelais::OuvrirJournaux()
                 type == platform::TypeBoiteMessage::Erreur          ? ressources::JE_Anomalie
                 : type == platform::TypeBoiteMessage::Avertissement ? ressources::JE_Avertissement
                                                                     : ressources::JE_Informations;
-            journaux->Ecrire(platform::Texte(ressources::JE_Base), platform::Texte(genre), titre,
-                             texte, 1);
+            journaux->Ecrire(categories_journal::Base, platform::Texte(genre), titre, texte, 1);
         });
 }
 

@@ -1,29 +1,35 @@
-# zeb_library(<folder> [TARGET <name>] [ONLY <files>...] [EXCEPT <files>...] [DEPENDS <targets>...])
+# The layer table: ZEB_COUCHE_<folder> lists the folders <folder> builds on directly.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/couches.txt ZEB_LIGNES_COUCHES REGEX "^[a-z]+:")
+foreach(ligne IN LISTS ZEB_LIGNES_COUCHES)
+  string(REGEX MATCH "^([a-z]+):(.*)$" _ "${ligne}")
+  string(STRIP "${CMAKE_MATCH_2}" dessous)
+  separate_arguments(dessous)
+  set(ZEB_COUCHE_${CMAKE_MATCH_1} ${dessous})
+  list(APPEND ZEB_DOSSIERS_COUCHES ${CMAKE_MATCH_1})
+endforeach()
+
+# zeb_folder_targets(<folder> <out-var>): the zeb_ targets of the folders <folder> builds on.
+function(zeb_folder_targets folder out)
+  if(NOT folder IN_LIST ZEB_DOSSIERS_COUCHES)
+    message(FATAL_ERROR "Folder '${folder}' is missing from cmake/couches.txt")
+  endif()
+  list(TRANSFORM ZEB_COUCHE_${folder} PREPEND zeb_ OUTPUT_VARIABLE cibles)
+  set(${out} ${cibles} PARENT_SCOPE)
+endfunction()
+
+# zeb_library(<folder> [DEPENDS <packages>...])
 # One static library per source folder, named zeb_<folder>, built from every .cpp/.h of
-# the folder. DEPENDS lists the targets it builds on (other zeb_ folders or packages).
-# A folder that holds two layers names the files of the lower one (ONLY, with its own
-# TARGET) and leaves them out of the folder's library (EXCEPT).
+# the folder. It links the folders cmake/couches.txt says it builds on, and the packages
+# listed in DEPENDS.
 function(zeb_library folder)
-  cmake_parse_arguments(ARG "" "TARGET" "ONLY;EXCEPT;DEPENDS" ${ARGN})
-  if(NOT ARG_TARGET)
-    set(ARG_TARGET zeb_${folder})
-  endif()
-  if(ARG_ONLY)
-    list(TRANSFORM ARG_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  endif()
-  foreach(excluded IN LISTS ARG_EXCEPT)
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
-  endforeach()
-  if(NOT sources)
-    return()
-  endif()
-  add_library(${ARG_TARGET} STATIC ${sources})
-  target_include_directories(${ARG_TARGET} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${ARG_TARGET} PUBLIC ${ARG_DEPENDS})
-  set_target_properties(${ARG_TARGET} PROPERTIES AUTOMOC ON)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  zeb_folder_targets(${folder} dessous)
+  add_library(zeb_${folder} STATIC ${sources})
+  target_include_directories(zeb_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(zeb_${folder} PUBLIC ${dessous} ${ARG_DEPENDS})
+  set_target_properties(zeb_${folder} PROPERTIES AUTOMOC ON)
 endfunction()
 
 # zeb_test(<folder> [DEPENDS <targets>...])

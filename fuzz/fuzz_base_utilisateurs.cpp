@@ -4,8 +4,8 @@
 // not at all, both loading entries agree, the questions the relay asks of a loaded base hold,
 // and what a loaded base transfers again loads to the same base.
 #include "EnvironnementFuzz.h"
-#include "serialization/BlocBaseUtilisateurs.h"
-#include "serialization/OrdresBaseUtilisateurs.h"
+#include "orders/BlocBaseUtilisateurs.h"
+#include "orders/OrdresBaseUtilisateurs.h"
 #include "users/GestionBaseUtilisateurs.h"
 
 #include <cstddef>

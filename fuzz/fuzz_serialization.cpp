@@ -3,11 +3,11 @@
 // what it writes must read back to the same bytes. A request read back is also executed
 // and answered as a receiving session does (nothing is published, so orders that need a
 // service fail cleanly), and a fetched users base is decoded.
+#include "orders/I_GestionBaseUtilisateurs.h"
+#include "orders/Interlocuteur.h"
+#include "orders/OrdresBaseUtilisateurs.h"
+#include "orders/TraitementOrdres.h"
 #include "serialization/BinaryFormatter.h"
-#include "serialization/I_GestionBaseUtilisateurs.h"
-#include "serialization/Interlocuteur.h"
-#include "serialization/OrdresBaseUtilisateurs.h"
-#include "serialization/TraitementOrdres.h"
 
 #include <cstddef>
 #include <cstdint>

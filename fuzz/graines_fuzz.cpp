@@ -4,12 +4,12 @@
 // seeds go to <corpus folder>/fuzz_<target>/. Everything else it writes stays in its
 // temporary folder.
 #include "EnvironnementFuzz.h"
+#include "orders/BlocBaseUtilisateurs.h"
 #include "platform/RegistreStockage.h"
 #include "security/BlackListageClientServeur.h"
 #include "security/LimitationDemandeDePresence.h"
 #include "security/ParametreSecuriteClientServeur.h"
 #include "security/TexteParametresSecurite.h"
-#include "serialization/BlocBaseUtilisateurs.h"
 #include "settings/ConfigurationClient.h"
 #include "settings/Const_Parametres.h"
 #include "settings/DossierParametres.h"

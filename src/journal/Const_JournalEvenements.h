@@ -2,6 +2,25 @@
 // Texts of the event journal.
 #include "platform/Ressources.h"
 
+#include <QString>
+
+// Category names: identifiers stored with every entry and matched by the filters and the
+// system journal's numbering. They are never translated: a language module may change the
+// label a category is shown under (the JE_ texts below), never its name.
+namespace categories_journal
+{
+inline const QString Interne = QStringLiteral("Interne");
+inline const QString Base = QStringLiteral("Base");
+inline const QString Securite = QStringLiteral("Sécurité");
+inline const QString Divers = QStringLiteral("Divers");
+inline const QString Archivage = QStringLiteral("Archivage");
+inline const QString Sauvegarde = QStringLiteral("Sauvegarde");
+inline const QString Analyse = QStringLiteral("Analyse");
+inline const QString TacheDeFond = QStringLiteral("TacheDeFond");
+inline const QString AntiVirus = QStringLiteral("AntiVirus");
+inline const QString Export = QStringLiteral("Export");
+} // namespace categories_journal
+
 namespace ressources
 {
 
@@ -12,17 +31,9 @@ inline constexpr TRessourceTexte JE_Anomalie{"JE_Anomalie", "Anomalie"};
 inline constexpr TRessourceTexte JE_SuccesSecurite{"JE_SuccesSecurite", "SuccesSecurite"};
 inline constexpr TRessourceTexte JE_EchecSecurite{"JE_EchecSecurite", "EchecSecurite"};
 
-// Categories.
-inline constexpr TRessourceTexte JE_Interne{"JE_Interne", "Interne"};
+// The labels the relay's two categories are shown under.
 inline constexpr TRessourceTexte JE_Base{"JE_Base", "Base"};
 inline constexpr TRessourceTexte JE_Securite{"JE_Securite", "Sécurité"};
-inline constexpr TRessourceTexte JE_Divers{"JE_Divers", "Divers"};
-inline constexpr TRessourceTexte JE_Archivage{"JE_Archivage", "Archivage"};
-inline constexpr TRessourceTexte JE_Sauvegarde{"JE_Sauvegarde", "Sauvegarde"};
-inline constexpr TRessourceTexte JE_Analyse{"JE_Analyse", "Analyse"};
-inline constexpr TRessourceTexte JE_TacheDeFond{"JE_TacheDeFond", "TacheDeFond"};
-inline constexpr TRessourceTexte JE_AntiVirus{"JE_AntiVirus", "AntiVirus"};
-inline constexpr TRessourceTexte JE_Export{"JE_Export", "Export"};
 
 // Rotation of the HTML journal.
 inline constexpr TRessourceTexte JE_TailleMaximaleAtteinte{"JE_TailleMaximaleAtteinte",

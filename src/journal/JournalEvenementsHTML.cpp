@@ -28,7 +28,7 @@ TJournalEvenementsHTML::TJournalEvenementsHTML(const QString &aDossier, const QS
       FExtension(QStringLiteral(".log")), FPrefixeSauvegarde(QStringLiteral("Backup")),
       FDossierTemporaire(QDir::tempPath()), FHorloge([] { return QDateTime::currentDateTime(); })
 {
-    const QString interne = platform::Texte(ressources::JE_Interne);
+    const QString &interne = categories_journal::Interne;
     FCategories.insert(interne, TCategorie(interne, interne, interne, true, 1, 1));
 }
 
@@ -154,7 +154,7 @@ int TJournalEvenementsHTML::Tourner(const QDateTime &AMoment)
     QFile::remove(nomSauvegarde);
     QFile::copy(NomFichier(), nomSauvegarde);
     FFichier->resize(0);
-    const QString interne = platform::Texte(ressources::JE_Interne);
+    const QString &interne = categories_journal::Interne;
     int erreur = EcrireLigne(EntetePageJournal());
     if (!erreur)
         erreur = EcrireLigne(LigneEvenement(

@@ -4,11 +4,10 @@
 
 TJournalEvenementsWindows::TJournalEvenementsWindows()
 {
-    for (const TRessourceTexte &texte :
-         {ressources::JE_Divers, ressources::JE_Base, ressources::JE_Archivage,
-          ressources::JE_Sauvegarde, ressources::JE_Analyse, ressources::JE_TacheDeFond,
-          ressources::JE_AntiVirus, ressources::JE_Export})
-        FNumeros.insert(platform::Texte(texte), ++FNombreNumeros);
+    namespace c = categories_journal;
+    for (const QString &categorie : {c::Divers, c::Base, c::Archivage, c::Sauvegarde, c::Analyse,
+                                     c::TacheDeFond, c::AntiVirus, c::Export})
+        FNumeros.insert(categorie, ++FNombreNumeros);
 }
 
 void TJournalEvenementsWindows::Ecrire(const QString &ACategorie, const QString &ATypeEvenement,

@@ -18,8 +18,8 @@ void TJournaux::CreerJournaux()
     FJournaux[GJE_Windows] = std::make_shared<TJournalEvenementsWindows>();
     platform::InstallerRapportEchecEnregistrement(
         this, [this](const QString &aTitre, const QString &aMessage) {
-            Ecrire(platform::Texte(ressources::JE_Base), platform::Texte(ressources::JE_Anomalie),
-                   aTitre, aMessage, 1);
+            Ecrire(categories_journal::Base, platform::Texte(ressources::JE_Anomalie), aTitre,
+                   aMessage, 1);
         });
 }
 
@@ -78,8 +78,8 @@ void TJournaux::Afficher(TypeGenreJournalEvenement AJournal)
 
 void TJournaux::DeclarerCategoriesRelais()
 {
-    const QString base = platform::Texte(ressources::JE_Base);
-    const QString securite = platform::Texte(ressources::JE_Securite);
-    AjouterCategorie(base, base, QString(), true, 1, 1);
-    AjouterCategorie(securite, securite, QString(), false, 1, 1);
+    AjouterCategorie(categories_journal::Base, platform::Texte(ressources::JE_Base), QString(),
+                     true, 1, 1);
+    AjouterCategorie(categories_journal::Securite, platform::Texte(ressources::JE_Securite),
+                     QString(), false, 1, 1);
 }

@@ -1,5 +1,7 @@
 #include "platform/BoucleEvenements.h"
 
+#include "platform/Finalement.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTimer>
@@ -39,13 +41,10 @@ void TBoucleEvenements::ExecuterInactivite()
         return;
     FEnCours = true;
     bool encore = false;
-    try {
+    {
+        TFinalement fin([this] { FEnCours = false; });
         encore = FTraitement();
-    } catch (...) {
-        FEnCours = false;
-        throw;
     }
-    FEnCours = false;
     if (encore) {
         // A zero timer keeps the next pass of the loop from waiting.
         QTimer::singleShot(0, this, [] {});

@@ -1,7 +1,7 @@
 #include "relay/AdminRelaisPublication.h"
 
+#include "orders/I_Serveur.h"
 #include "relay/Const_Relais.h"
-#include "serialization/I_Serveur.h"
 #include "session/OvServeur.h"
 #include "settings/I_StockageParametresConnexionServeur.h"
 #include "shell/Const_Guids.h"

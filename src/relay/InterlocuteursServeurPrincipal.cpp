@@ -1,7 +1,7 @@
 #include "relay/InterlocuteursServeurPrincipal.h"
 
+#include "orders/Interlocuteur.h"
 #include "relay/OvClientRelais.h"
-#include "serialization/Interlocuteur.h"
 #include "session/EvenementCommunicationClient.h"
 #include "shell/MulticastEvent.h"
 

@@ -4,7 +4,7 @@
 // and follows its communication events, so that the relay's own orders are addressed to its
 // own connection on the main server, and an outside client's order for one of them is
 // forwarded rather than run by the relay.
-#include "serialization/I_Interlocuteur.h"
+#include "orders/I_Interlocuteur.h"
 
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "relay/ModuleClientRelais.h"
 
+#include "core/FormatTexte.h"
+#include "orders/I_Serveur.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/Const_RelaisClient.h"
@@ -7,7 +9,6 @@
 #include "relay/I_PersonnalisationRelais.h"
 #include "relay/InfosServeurDonnee.h"
 #include "relay/OvClientRelais.h"
-#include "serialization/I_Serveur.h"
 #include "settings/I_InformationsConnexion.h"
 #include "shell/ApplicationOrvane.h"
 #include "shell/Const_Guids.h"
@@ -16,7 +17,6 @@
 #include "transport/CommunicationTcpClient.h"
 #include "transport/CommunicationTcpServeur.h"
 #include "transport/CommunicationUdp.h"
-#include "transport/FormatTexte.h"
 #include "transport/XiClientConnecte.h"
 #include "users/I_GestionNetBaseUtilisateurs.h"
 

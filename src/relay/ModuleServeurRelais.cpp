@@ -1,5 +1,6 @@
 #include "relay/ModuleServeurRelais.h"
 
+#include "core/FormatTexte.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/AdminRelaisPublication.h"
 #include "relay/Const_Relais.h"
@@ -15,7 +16,6 @@
 #include "transport/CommunicationUdpServeur.h"
 #include "transport/Const_Transport.h"
 #include "transport/Const_TransportTcp.h"
-#include "transport/FormatTexte.h"
 #include "transport/Type_Host.h"
 
 #include <QTcpSocket>
@@ -96,8 +96,7 @@ void TModuleServeurRelais::CreerParametresSecurite()
     TParametreSecuriteClientServeur &p = *FParametresSecurite;
     // Until thresholds are applied the black-listing suspends every address at its first
     // event: Brancher applies the current level at once.
-    p.Brancher(&FServeur->BlackListage(),
-               &FServeur->CommunicationUdpServeur()->LimitationDemandeDePresence());
+    p.Brancher(&FServeur->BlackListage(), &FServeur->LimitationDemandeDePresence());
     try {
         p.ChargerEtAppliquer();
     } catch (const EConversionEntier &) {

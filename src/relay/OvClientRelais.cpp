@@ -1,8 +1,8 @@
 #include "relay/OvClientRelais.h"
 
+#include "orders/GestionnaireInterlocuteurs.h"
+#include "orders/I_Interlocuteur.h"
 #include "relay/OvServeurRelais.h"
-#include "serialization/GestionnaireInterlocuteurs.h"
-#include "serialization/I_Interlocuteur.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "transport/CommunicationTcpClient.h"

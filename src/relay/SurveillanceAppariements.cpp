@@ -1,12 +1,12 @@
 #include "relay/SurveillanceAppariements.h"
 
+#include "core/FormatTexte.h"
 #include "platform/Horloge.h"
 #include "relay/Const_Relais.h"
 #include "relay/OvClientRelais.h"
 #include "relay/OvServeurRelais.h"
 #include "session/JournalSession.h"
 #include "transport/CommunicationTcpServeur.h"
-#include "transport/FormatTexte.h"
 
 #include <QLocale>
 

@@ -480,8 +480,8 @@ void TClassBlackListageClientServeur::Journaliser(quint32 aNumero, const TRessou
                  {aRaison, enregistrement->IdentifiantMachine,
                   QString::number(enregistrement->IP_1), QString::number(enregistrement->IP_2),
                   QString::number(enregistrement->IP_3), QString::number(enregistrement->IP_4)});
-    journal->Ecrire(Texte(ressources::JE_Securite), Texte(ressources::JE_Informations),
-                    Texte(aTitre), message, 1);
+    journal->Ecrire(categories_journal::Securite, Texte(ressources::JE_Informations), Texte(aTitre),
+                    message, 1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // Texts and event names of the security policy.
 #include "platform/Ressources.h"
+#include "transport/I_SignalementAnomalie.h"
 
 namespace ressources
 {
@@ -62,13 +63,3 @@ inline constexpr TRessourceTexte SEC_PostesConnectesIdentifies{"SEC_PostesConnec
                                                                "Postes connectés identifiés"};
 
 } // namespace ressources
-
-// Names of the events that the session and the transports report to the black-listing.
-namespace evenements_blacklistage
-{
-inline constexpr const char *Connexion = "Connexion";
-inline constexpr const char *IdentificationMachine = "IdentificationMachine";
-inline constexpr const char *Identification = "Identification";
-inline constexpr const char *Authentification = "Authentification";
-inline constexpr const char *EchangeDonnees = "EchangeDonnées"; // UTF-8
-} // namespace evenements_blacklistage

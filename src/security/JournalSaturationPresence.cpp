@@ -19,7 +19,7 @@ void Ecrire(const TRessourceTexte &aTitre, const QString &aMessage)
     const auto journal =
         TSingletonDictionnaireExtensions::Obtenir<IJournauxEvenements>(guids::IJournauxEvenements);
     if (journal)
-        journal->Ecrire(Texte(ressources::JE_Securite), Texte(ressources::JE_Avertissement),
+        journal->Ecrire(categories_journal::Securite, Texte(ressources::JE_Avertissement),
                         Texte(aTitre), aMessage, 1);
 }
 

@@ -5,10 +5,11 @@
 // one source address may use only a share of the per-second maximum: its datagrams past the
 // share are dropped without being counted, so that one sender cannot silence the port for
 // everybody else. Both kinds of saturation go to the event journal, once per interval.
+#include "core/Xi.h"
 #include "platform/Horloge.h"
 #include "security/ComptageParSource.h"
 #include "security/JournalSaturationPresence.h"
-#include "session/Xi.h"
+#include "transport/I_LimitationDemandeDePresence.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -26,7 +27,7 @@ public:
     TIndexComparaison<TypeEvenementLimitationDemandeDePresence> *IndexHeure;
 };
 
-class TClassLimitationDemandeDePresence
+class TClassLimitationDemandeDePresence : public ILimitationDemandeDePresence
 {
 public:
     static constexpr int NombreMaximumEvenements = 20;
@@ -36,7 +37,7 @@ public:
     static constexpr quint32 PartMinimumParSource = 5;
 
     TClassLimitationDemandeDePresence();
-    ~TClassLimitationDemandeDePresence();
+    ~TClassLimitationDemandeDePresence() override;
     TClassLimitationDemandeDePresence(const TClassLimitationDemandeDePresence &) = delete;
     TClassLimitationDemandeDePresence &
     operator=(const TClassLimitationDemandeDePresence &) = delete;
@@ -60,7 +61,7 @@ public:
 
     // Called once per received datagram, with its source address (host value: 127.0.0.1 is
     // 0x7F000001): true to handle it, false to drop it.
-    bool AutoriserSignalerPresence(quint32 aAdresseSource);
+    bool AutoriserSignalerPresence(quint32 aAdresseSource) override;
     // Datagrams one source may have handled within one second.
     quint32 PartParSource() const;
     // Sources counted within the current second (bounded by the table's size).

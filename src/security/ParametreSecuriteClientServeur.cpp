@@ -383,9 +383,9 @@ void TParametreSecuriteClientServeur::SurTimerJournal()
         const auto journal = TSingletonDictionnaireExtensions::Obtenir<IJournauxEvenements>(
             guids::IJournauxEvenements);
         if (journal)
-            journal->Ecrire(
-                platform::Texte(ressources::JE_Securite), platform::Texte(ressources::JE_Anomalie),
-                platform::Texte(ressources::SEC_JournalConnexions), erreur.Message(), 1);
+            journal->Ecrire(categories_journal::Securite, platform::Texte(ressources::JE_Anomalie),
+                            platform::Texte(ressources::SEC_JournalConnexions), erreur.Message(),
+                            1);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Records and tables of the address black-listing: declared events, per-address and
 // per-machine penalty records, and address category entries.
+#include "core/Xi.h"
 #include "platform/Horloge.h"
-#include "session/Xi.h"
 
 #include <QString>
 #include <QtGlobal>

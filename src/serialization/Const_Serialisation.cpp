@@ -1,6 +1,6 @@
 #include "serialization/Const_Serialisation.h"
 
-#include "transport/FormatTexte.h"
+#include "core/FormatTexte.h"
 
 QString TexteFormate(const TRessourceTexte &ressource, std::initializer_list<QVariant> arguments)
 {

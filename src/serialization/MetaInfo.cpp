@@ -53,6 +53,8 @@ public:
 
     std::recursive_mutex Verrou;
     bool ClassesRecensees = false;
+    // Census functions of the layers built on this one, run with the first use.
+    std::vector<void (*)()> RecensementsAjoutes;
 
     const TMetaInfoClasse &MetaInfo(const TInfoClasse &aClasse)
     {
@@ -145,6 +147,8 @@ template <class F> decltype(auto) AvecRegistre(F &&f)
     if (!registre.ClassesRecensees) {
         registre.ClassesRecensees = true;
         RecenserClassesSerialisation();
+        for (void (*recenser)() : registre.RecensementsAjoutes)
+            recenser();
     }
     return f(registre);
 }
@@ -168,6 +172,16 @@ const TMetaInfoClasse &TSingletonMetaInfo::MetaInfoParNom(const QString &aNom)
     if (!metaInfo)
         throw EMetaInfoManquante(aNom);
     return *metaInfo;
+}
+
+void TSingletonMetaInfo::AjouterRecensement(void (*aRecenser)())
+{
+    TRegistre &registre = Registre();
+    std::lock_guard<std::recursive_mutex> verrou(registre.Verrou);
+    if (registre.ClassesRecensees)
+        aRecenser();
+    else
+        registre.RecensementsAjoutes.push_back(aRecenser);
 }
 
 void TSingletonMetaInfo::RecenserTypeSimple(const TMetaInfoTypeSimple &aType)

@@ -80,6 +80,9 @@ public:
     static QString NomMetaInfo(const TInfoClasse &aClasse) { return MetaInfo(aClasse).Nom(); }
 
     static void RecenserTypeSimple(const TMetaInfoTypeSimple &aType);
+    // Adds the census of a layer built on this one: it runs at the registry's first use,
+    // or at once when the registry is already in use, so its classes are known by name.
+    static void AjouterRecensement(void (*aRecenser)());
     static const TMetaInfoTypeSimple *TypeSimple(const QString &aNomOuAlias);
     static const TMetaInfoTypeSimple *TypeSimple(const QUuid &aGuid);
 };

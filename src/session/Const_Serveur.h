@@ -19,10 +19,6 @@ struct TypeDeclarationEvenementBlackListage {
 // The five events, in declaration order.
 std::span<const TypeDeclarationEvenementBlackListage> EvenementsBlackListageServeur();
 
-// Names of the black-listing events the server session records results of.
-inline constexpr char EVT_BLACKLISTAGE_IDENTIFICATION[] = "Identification";
-inline constexpr char EVT_BLACKLISTAGE_AUTHENTIFICATION[] = "Authentification";
-
 // The guest login text.
 inline constexpr char LOGIN_INVITE[] = "INV";
 

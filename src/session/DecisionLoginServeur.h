@@ -2,7 +2,7 @@
 // The login decision of a server session that has no partner to ask: from the requested
 // status and profile, the connection's record and the users base, the status granted and the
 // result code answered with CM_REPONDRE_LOGIN.
-#include "serialization/Type_BaseUtilisateurs.h"
+#include "orders/Type_BaseUtilisateurs.h"
 #include "session/Type_LoginServeur.h"
 #include "transport/Type_ClientIP.h"
 

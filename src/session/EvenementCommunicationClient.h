@@ -4,7 +4,7 @@
 // present servers): (component, kind, ident, second value) with kind 0 when the present
 // servers changed, 1 when the own connection is ready (ident: its connection ident), 2 when a
 // connection went down (ident: the lost connection's).
-#include "serialization/I_CommuniquantReseau.h"
+#include "orders/I_CommuniquantReseau.h"
 #include "shell/MulticastEvent.h"
 
 class TEvenementCommunicationClient

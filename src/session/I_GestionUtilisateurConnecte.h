@@ -2,8 +2,8 @@
 // The identity under which a piece of the program acts for the time being: this program's
 // own login, or the user of a connection while one of its orders runs (published in the
 // extension dictionary under guids::IGestionUtilisateurConnecte). Operations in this order.
+#include "orders/Type_BaseUtilisateurs.h"
 #include "platform/Interface.h"
-#include "serialization/Type_BaseUtilisateurs.h"
 #include "session/Type_LoginServeur.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 // Implemented by an order object that wants to know, when it is executed, the component it
 // arrived through and the sender's address.
+#include "core/Type_SockAddrIn.h"
 #include "platform/Interface.h"
-#include "transport/Type_SockAddrIn.h"
 
 class ICommuniquantReseau;
 

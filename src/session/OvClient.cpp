@@ -1,9 +1,9 @@
 #include "session/OvClient.h"
 
-#include "serialization/I_GestionBaseUtilisateurs.h"
+#include "orders/I_GestionBaseUtilisateurs.h"
+#include "orders/OrdresBaseUtilisateurs.h"
+#include "orders/TraitementOrdres.h"
 #include "serialization/MetaInfo.h"
-#include "serialization/OrdresBaseUtilisateurs.h"
-#include "serialization/TraitementOrdres.h"
 #include "session/Const_Serveur.h"
 #include "session/EvenementCommunicationClient.h"
 #include "session/I_GestionUtilisateurConnecte.h"
@@ -514,7 +514,7 @@ void TOvClient::IdentificationRelayee(const TypeReponseIdentification &aReponse,
         client.IdentEtendu = aReponse.IdentEtendu;
         StockerClientPartenaire(cle, client);
     }
-    EnregistrerResultatBlackListage(QString::fromLatin1(EVT_BLACKLISTAGE_IDENTIFICATION),
+    EnregistrerResultatBlackListage(QString::fromLatin1(evenements_blacklistage::Identification),
                                     platform::Texte(ressources::TR_RaisonIdentification), client,
                                     aReponse.Resultat != LoginOk);
     // The transport blanks the login field for a primary connection.
@@ -530,13 +530,13 @@ void TOvClient::AuthentificationRelayee(const TypeReponseAuthentification &aRepo
     if (!ChercherClientPartenaire(aIdentServeur, cle, client))
         return;
     if (aReponse.Resultat != LoginOk) {
-        EnregistrerResultatBlackListage(QString::fromLatin1(EVT_BLACKLISTAGE_AUTHENTIFICATION),
-                                        platform::Texte(ressources::TR_RaisonAuthentification),
-                                        client, true);
+        EnregistrerResultatBlackListage(
+            QString::fromLatin1(evenements_blacklistage::Authentification),
+            platform::Texte(ressources::TR_RaisonAuthentification), client, true);
     } else if (client.PointsBlackListageConnexionARecuperer) {
-        EnregistrerResultatBlackListage(QString::fromLatin1(EVT_BLACKLISTAGE_AUTHENTIFICATION),
-                                        platform::Texte(ressources::TR_RaisonAuthentification),
-                                        client, false);
+        EnregistrerResultatBlackListage(
+            QString::fromLatin1(evenements_blacklistage::Authentification),
+            platform::Texte(ressources::TR_RaisonAuthentification), client, false);
         client.PointsBlackListageConnexionARecuperer = false;
         StockerClientPartenaire(cle, client);
     }

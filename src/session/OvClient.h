@@ -5,7 +5,7 @@
 // shows or hands on messages. When a partner server session is linked (the relay), every
 // answer addressed to another ident than its own belongs to an outside client of the partner
 // and is carried on to it. Main thread only.
-#include "serialization/Type_BaseUtilisateurs.h"
+#include "orders/Type_BaseUtilisateurs.h"
 #include "session/OvClientServeur.h"
 #include "session/Type_LoginClient.h"
 #include "session/Type_LoginServeur.h"

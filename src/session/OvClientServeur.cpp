@@ -1,16 +1,18 @@
 #include "session/OvClientServeur.h"
 
+#include "orders/Comportements.h"
+#include "orders/GestionnaireInterlocuteurs.h"
+#include "orders/Interlocuteur.h"
+#include "orders/TraitementOrdres.h"
+#include "platform/AttenteImbriquee.h"
 #include "platform/BoucleEvenements.h"
+#include "platform/Finalement.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
 #include "serialization/BinaryFormatter.h"
-#include "serialization/Comportements.h"
 #include "serialization/Const_Serialisation.h"
 #include "serialization/FormesSerialisation.h"
-#include "serialization/GestionnaireInterlocuteurs.h"
-#include "serialization/Interlocuteur.h"
 #include "serialization/Resultat.h"
-#include "serialization/TraitementOrdres.h"
 #include "session/Const_Serveur.h"
 #include "session/Const_Session.h"
 #include "session/I_OrdreEmetteur.h"
@@ -24,29 +26,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLocale>
-
-namespace
-{
-
-// Runs a clean-up when the scope ends, also through an exception.
-template <class F> class TFinalement
-{
-public:
-    explicit TFinalement(F aAction) : FAction(std::move(aAction)) {}
-    ~TFinalement() { FAction(); }
-    TFinalement(const TFinalement &) = delete;
-    TFinalement &operator=(const TFinalement &) = delete;
-
-private:
-    F FAction;
-};
-
-bool ApplicationTerminee()
-{
-    return QCoreApplication::closingDown() || platform::TBoucleEvenements::Instance().Terminee();
-}
-
-} // namespace
 
 TOvClientServeur::TOvClientServeur(QObject *aOwner) : QObject(aOwner)
 {
@@ -416,7 +395,7 @@ void TOvClientServeur::EnvoyerOrdreReseauSynchrone(qint32 aProto,
     FEnvoiSynchroneEnCours = true;
     if (MemoriserOrdresEnAttente())
         FOrdresEnAttente.push_back({MEO_Synchrone, aOrdre});
-    TFinalement fin([this, &aOrdre] {
+    platform::TFinalement fin([this, &aOrdre] {
         FEnvoiSynchroneEnCours = false;
         // A record that no answer consumed (the wait ended with the application) would
         // refuse every later synchronous send as re-entrant.
@@ -473,33 +452,24 @@ void TOvClientServeur::AttendreReponse()
 {
     FFinAttente = false;
     FDelaiDepasse = false;
-    // Wakes the nested loop at the deadline, even when nothing else happens.
-    QTimer limite;
-    limite.setSingleShot(true);
-    if (FDelaiMaxReponse > 0) {
-        QObject::connect(&limite, &QTimer::timeout, this, [this] {
-            FDelaiDepasse = !FFinAttente;
-            FFinAttente = true;
-        });
-        limite.start(FDelaiMaxReponse);
-    }
     const bool progressionVoulue = AfficherProgressionAttente();
     const TDateTime debut = platform::Maintenant();
     if (progressionVoulue)
         FTimerAttente.start(DELAI_PROGRESSION_ATTENTE_MS);
     IProgressionPtr progression;
     bool progressionDemandee = false;
-    TFinalement fin([this, &progression] {
+    platform::TFinalement fin([this, &progression] {
         FTimerAttente.stop();
         if (progression) {
             progression->Arreter();
             progression.reset();
         }
     });
+    platform::TypeOptionsAttente options;
+    options.DelaiMs = FDelaiMaxReponse;
     // User input stays out of the nested loop, as the other windows are disabled meanwhile.
-    while (!FFinAttente && !ApplicationTerminee()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
-                                        QEventLoop::ExcludeUserInputEvents);
+    options.SansSaisieUtilisateur = true;
+    options.ApresPassage = [&] {
         if (progressionVoulue && !progressionDemandee &&
             qAbs(qRound64((platform::Maintenant() - debut) / platform::UneMilliseconde)) >
                 DELAI_PROGRESSION_ATTENTE_MS) {
@@ -509,7 +479,12 @@ void TOvClientServeur::AttendreReponse()
             if (progression)
                 progression->Demarrer();
         }
-    }
+    };
+    const platform::TypeFinAttente issue =
+        platform::AttendreImbrique([this] { return FFinAttente; }, options);
+    // A wait refused for its depth ends like one that timed out: no answer will come.
+    FDelaiDepasse = issue == platform::TypeFinAttente::DelaiDepasse ||
+                    issue == platform::TypeFinAttente::TropImbriquee;
 }
 
 void TOvClientServeur::ReponseNonRecue(const QString &aNomOrdre)

@@ -6,10 +6,10 @@
 // loop) or asynchronously, executes and answers received orders, and shows or hands on
 // free-text messages. Partenaire is the component of the other half of the relay.
 // Main thread only.
+#include "orders/I_CommuniquantReseau.h"
+#include "orders/OrdreReseau.h"
+#include "orders/Type_BaseUtilisateurs.h"
 #include "platform/Exception.h"
-#include "serialization/I_CommuniquantReseau.h"
-#include "serialization/OrdreReseau.h"
-#include "serialization/Type_BaseUtilisateurs.h"
 #include "session/Const_Session.h"
 #include "session/I_Progression.h"
 #include "session/Type_Session.h"

@@ -1,14 +1,17 @@
 #include "session/OvServeur.h"
 
+#include "orders/CommandesChargementBase.h"
+#include "orders/I_ArretServeurNecessaire.h"
+#include "orders/I_GestionBaseUtilisateurs.h"
+#include "orders/I_Interlocuteur.h"
+#include "orders/OrdresBaseUtilisateurs.h"
+#include "orders/TraitementOrdres.h"
+#include "platform/Finalement.h"
 #include "platform/Horloge.h"
 #include "security/BlackListageClientServeur.h"
-#include "serialization/CommandesChargementBase.h"
-#include "serialization/I_ArretServeurNecessaire.h"
-#include "serialization/I_GestionBaseUtilisateurs.h"
-#include "serialization/I_Interlocuteur.h"
+#include "security/BlackListageConnexions.h"
+#include "security/LimitationDemandeDePresence.h"
 #include "serialization/MetaInfo.h"
-#include "serialization/OrdresBaseUtilisateurs.h"
-#include "serialization/TraitementOrdres.h"
 #include "session/Const_Serveur.h"
 #include "session/I_GestionUtilisateurConnecte.h"
 #include "session/IdentificationLocale.h"
@@ -16,7 +19,6 @@
 #include "session/OvClient.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
-#include "transport/BlackListageConnexions.h"
 #include "transport/CommunicationTcpServeur.h"
 #include "transport/CommunicationUdpServeur.h"
 #include "transport/Const_Transport.h"
@@ -53,6 +55,7 @@ bool MemeLogin(const TypeOctetsLoginCrypte &aGauche, const TypeOctetsLoginCrypte
 
 TOvServeur::TOvServeur(QObject *aOwner)
     : TOvClientServeur(aOwner), FBlackListage(std::make_shared<TClassBlackListageClientServeur>()),
+      FLimitationDemandeDePresence(std::make_shared<TClassLimitationDemandeDePresence>()),
       FPublisher(std::make_unique<TPublisherServeur>())
 {
     SetGenreApplication(GP_Serveur);
@@ -63,6 +66,7 @@ TOvServeur::TOvServeur(QObject *aOwner)
     auto udp = std::make_unique<TCommunicationUdpServeur>();
     auto tcp = std::make_unique<TCommunicationTcpServeur>();
     udp->DefinirBlackListage(adaptateur);
+    udp->DefinirLimitationDemandeDePresence(FLimitationDemandeDePresence);
     tcp->DefinirBlackListage(adaptateur);
     tcp->DefinirBlackListageConnexions(adaptateur);
     SetCommunicationUdp(std::move(udp));
@@ -459,7 +463,7 @@ bool TOvServeur::TraiterDemanderIdentification(const TypeSockAddrIn &,
     const TypeReponseIdentificationLocale reponse =
         TIdentificationLocale(*base).RepondreIdentification(aParametre, aTaille, client);
     CommunicationTcpServeur()->ModifierClient(cle, client, false);
-    EnregistrerEvenementBlackListage(EVT_BLACKLISTAGE_IDENTIFICATION, client,
+    EnregistrerEvenementBlackListage(evenements_blacklistage::Identification, client,
                                      reponse.Resultat != LoginOk,
                                      platform::Texte(ressources::TR_RaisonIdentification));
     CommunicationTcpServeur()->EnvoyerReponseIdentification(ident, reponse.Octets.constData(),
@@ -493,7 +497,7 @@ bool TOvServeur::TraiterDemanderAuthentification(const TypeSockAddrIn &,
                                                               cleEnClair, cleSession);
     const bool echec = reponse.Resultat != LoginOk;
     if (echec || client.PointsBlackListageConnexionARecuperer)
-        EnregistrerEvenementBlackListage(EVT_BLACKLISTAGE_AUTHENTIFICATION, client, echec,
+        EnregistrerEvenementBlackListage(evenements_blacklistage::Authentification, client, echec,
                                          platform::Texte(ressources::TR_RaisonAuthentification));
     if (!echec)
         client.PointsBlackListageConnexionARecuperer = false;
@@ -531,7 +535,7 @@ TOvServeur::ContexteDecisionLogin(quint32 aCle,
         CommunicationTcpServeur()->ModifierClient(aCle, aClient, false);
     };
     c.SignalerLoginInvite = [this](const TypeClientIP &aClient) {
-        EnregistrerEvenementBlackListage(EVT_BLACKLISTAGE_IDENTIFICATION, aClient, true,
+        EnregistrerEvenementBlackListage(evenements_blacklistage::Identification, aClient, true,
                                          platform::Texte(ressources::TR_LoginEnTantQuInvite));
     };
     c.Evenements = {SurVerifierAccesServeur, SurVerifierAccesServeurHttp, SurVerifierAccesRelais,
@@ -698,17 +702,10 @@ bool TOvServeur::DeserialiserEtGererOrdreReseauTcp(qint32 aIdentifiantInterlocut
         service->Renseigner(TypeStatutConnection(client.Statut), client.GenreUtilisateur,
                             identUtilisateur, client.IdentEtendu);
     }
-    struct TRestauration {
-        std::shared_ptr<IGestionUtilisateurConnecte> Service;
-        TypeStatutConnection Statut;
-        quint8 Genre;
-        quint32 Utilisateur, Etendu;
-        ~TRestauration()
-        {
-            if (Service)
-                Service->Renseigner(Statut, Genre, Utilisateur, Etendu);
-        }
-    } restauration{service, statut, genre, utilisateur, etendu};
+    platform::TFinalement restauration([&] {
+        if (service)
+            service->Renseigner(statut, genre, utilisateur, etendu);
+    });
 
     try {
         TOvClientServeur::DeserialiserEtGererOrdreReseauTcp(aIdentifiantInterlocuteur, aAdresse,

@@ -5,7 +5,7 @@
 // free-text messages, fills the host record, decides whether a received order may run,
 // executes or forwards serialised orders, broadcasts users-base changes of a reference copy
 // and tells its owner when its tables of clients change. Main thread only.
-#include "serialization/I_Serveur.h"
+#include "orders/I_Serveur.h"
 #include "session/DecisionLoginServeur.h"
 #include "session/OvClientServeur.h"
 #include "session/PublisherServeur.h"
@@ -13,6 +13,7 @@
 #include <memory>
 
 class TClassBlackListageClientServeur;
+class TClassLimitationDemandeDePresence;
 class TCommunicationTcpServeur;
 class TCommunicationUdpServeur;
 class IGestionNetBaseUtilisateurs;
@@ -75,6 +76,10 @@ public:
     TCommunicationTcpServeur *CommunicationTcpServeur() const;
     TCommunicationUdpServeur *CommunicationUdpServeur() const;
     TClassBlackListageClientServeur &BlackListage() const { return *FBlackListage; }
+    TClassLimitationDemandeDePresence &LimitationDemandeDePresence() const
+    {
+        return *FLimitationDemandeDePresence;
+    }
 
     // ---- IServeur ----
     bool Actif() const override;
@@ -227,5 +232,6 @@ private:
     bool FActiverTcp = true;
     quint8 FOptionTcp = 0;
     std::shared_ptr<TClassBlackListageClientServeur> FBlackListage;
+    std::shared_ptr<TClassLimitationDemandeDePresence> FLimitationDemandeDePresence;
     std::unique_ptr<TPublisherServeur> FPublisher;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Results of a login step and the payloads of the login orders that a server answers.
-#include "transport/FluxOctets.h"
+#include "core/FluxOctets.h"
 #include "transport/Type_ClientIP.h"
 
 #include <QByteArray>

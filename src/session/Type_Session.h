@@ -1,7 +1,7 @@
 #pragma once
 // Records and enumerations of the session components: how an order was sent, the record of
 // an order waiting for its reply, and the set of protocols that activation works on.
-#include "serialization/OrdreReseau.h"
+#include "orders/OrdreReseau.h"
 #include "transport/Type_Transport.h"
 
 #include <QString>

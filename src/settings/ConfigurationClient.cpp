@@ -1,13 +1,13 @@
 #include "settings/ConfigurationClient.h"
 
+#include "core/FluxOctets.h"
+#include "core/Type_ChaineCourte.h"
 #include "platform/EcritureAtomique.h"
 #include "settings/Const_Parametres.h"
 #include "settings/DossierParametres.h"
 #include "settings/LectureChaineCourte.h"
 #include "settings/Registre.h"
 #include "settings/XiServeursIP.h"
-#include "transport/FluxOctets.h"
-#include "transport/Type_ChaineCourte.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 // Where the main server is, the relay's own credentials for it (scrambled records only) and
 // the timing of automatic reconnection. Held in memory only.
+#include "orders/Type_BaseUtilisateurs.h"
 #include "platform/Interface.h"
-#include "serialization/Type_BaseUtilisateurs.h"
 #include "shell/Type_Version.h"
 
 #include <QString>

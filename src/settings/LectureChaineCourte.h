@@ -2,8 +2,8 @@
 // Reading the short strings of a settings file. A file is not a peer: a length byte above the
 // field's capacity is taken as the capacity (the characters the field holds), so a damaged
 // field costs its own text and not the whole file.
-#include "transport/Ansi1252.h"
-#include "transport/FluxOctets.h"
+#include "core/Ansi1252.h"
+#include "core/FluxOctets.h"
 
 #include <QString>
 #include <QtGlobal>

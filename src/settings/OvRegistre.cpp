@@ -1,7 +1,7 @@
 #include "settings/OvRegistre.h"
 
+#include "core/FormatTexte.h"
 #include "settings/Const_Parametres.h"
-#include "transport/FormatTexte.h"
 
 namespace ovregistre
 {

@@ -1,9 +1,9 @@
 #include "settings/Registre.h"
 
+#include "core/FormatTexte.h"
 #include "platform/RegistreStockage.h"
 #include "settings/Const_Parametres.h"
 #include "settings/OvRegistre.h"
-#include "transport/FormatTexte.h"
 
 #include <QStringList>
 #include <memory>

@@ -6,8 +6,8 @@
 // Files older than format 15 hold 156-byte entries:
 //   0 HorsEtablissement, 4 NumeroEtablissement, 8 NomMachine (ANSI, 60), 69 NomPort (ANSI, 32),
 //   102 Designation (ANSI, 50), 153..155 zero.
-#include "transport/FluxOctets.h"
-#include "transport/Type_ChaineCourte.h"
+#include "core/FluxOctets.h"
+#include "core/Type_ChaineCourte.h"
 
 #include <QString>
 #include <QtGlobal>

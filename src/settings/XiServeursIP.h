@@ -4,7 +4,7 @@
 //   Index(1): by HorsEtablissement, NumeroEtablissement, NomMachine, NomPort (unique key).
 // Texts are compared without regard to case in the user's locale; key order puts the
 // in-establishment entries first.
-#include "session/Xi.h"
+#include "core/Xi.h"
 #include "settings/Type_ServeursIP.h"
 
 class TXiServeursIP : public TXi<TypeServeursIP>

@@ -3,8 +3,8 @@
 // connected-clients table as its records change: how many there are in all and per address
 // (asked at each accept), and which have waited longest (asked by the periodic sweep), so
 // that neither costs a scan of the table.
+#include "core/Xi.h"
 #include "platform/Horloge.h"
-#include "session/Xi.h"
 #include "transport/Type_ClientIP.h"
 
 #include <set>

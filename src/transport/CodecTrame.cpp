@@ -1,10 +1,10 @@
 #include "transport/CodecTrame.h"
 
+#include "core/FormatTexte.h"
 #include "platform/Exception.h"
 #include "transport/BudgetReception.h"
 #include "transport/ChiffrementTrame.h"
 #include "transport/Const_Transport.h"
-#include "transport/FormatTexte.h"
 
 #include <QtEndian>
 #include <cstring>

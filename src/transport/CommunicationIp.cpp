@@ -1,8 +1,8 @@
 #include "transport/CommunicationIp.h"
 
+#include "core/FormatTexte.h"
 #include "platform/Exception.h"
 #include "transport/Const_Transport.h"
-#include "transport/FormatTexte.h"
 #include "transport/IPAddress.h"
 #include "transport/MemoireLibre.h"
 #include "transport/TraceReseau.h"
@@ -418,7 +418,7 @@ void TCommunicationIp::SignalerAnomalieEchange(const TypeSockAddrIn &aAdresse,
     ++FNombreAnomalies;
     if (FBlackListage)
         FBlackListage->EnregistrerResultatEvenement(
-            platform::Texte(ressources::TR_EvenementEchangeDonnees), aAdresse.AdresseTexte(),
+            QString::fromUtf8(evenements_blacklistage::EchangeDonnees), aAdresse.AdresseTexte(),
             aIdentifiantMachine, true, aRaison);
 }
 

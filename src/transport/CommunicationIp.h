@@ -3,13 +3,13 @@
 // table, the send path down to the concrete transport's EnvoyerDonnees, the receive loop that
 // cuts frames out of a peer's reception buffer and dispatches them, the host records, the
 // application-level disconnection and the serialised-order envelopes. Main thread only.
+#include "core/Type_SockAddrIn.h"
 #include "transport/BudgetReception.h"
 #include "transport/BufferDynamique.h"
 #include "transport/CodecTrame.h"
 #include "transport/I_SignalementAnomalie.h"
 #include "transport/Type_Host.h"
 #include "transport/Type_InfosFluxDonnees.h"
-#include "transport/Type_SockAddrIn.h"
 #include "transport/Type_Transport.h"
 #include "transport/XiOrdreReseau.h"
 

@@ -1,10 +1,10 @@
 #include "transport/CommunicationTcp.h"
 
+#include "core/FormatTexte.h"
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
 #include "transport/Const_Transport.h"
 #include "transport/Const_TransportTcp.h"
-#include "transport/FormatTexte.h"
 #include "transport/TraceReseau.h"
 #include "transport/Type_EnveloppeOrdreReseau.h"
 

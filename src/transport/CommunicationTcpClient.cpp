@@ -1,5 +1,7 @@
 #include "transport/CommunicationTcpClient.h"
 
+#include "platform/AttenteImbriquee.h"
+#include "platform/Finalement.h"
 #include "transport/ChiffrementTrame.h"
 #include "transport/ChiffreurClientServeur.h"
 #include "transport/Const_Transport.h"
@@ -447,24 +449,19 @@ void TCommunicationTcpClient::DebutAttente()
 void TCommunicationTcpClient::FinAttente(qint32 a, qint32 b)
 {
     FFinAttenteEnCours = true;
-    struct Fin {
-        TCommunicationTcpClient *c;
-        ~Fin() { c->FFinAttenteEnCours = c->FAttenteEnCours = false; }
-    } fin{this};
+    platform::TFinalement fin([this] { FFinAttenteEnCours = FAttenteEnCours = false; });
     if (SurFinAttente)
         SurFinAttente(a, b);
 }
 
 void TCommunicationTcpClient::Attendre(quint32 aDelai)
 {
-    QTimer minuterie;
-    minuterie.setSingleShot(true);
-    if (aDelai != 0) {
-        connect(&minuterie, &QTimer::timeout, this, [this] { TerminerAttente(false); });
-        minuterie.start(int(aDelai));
-    }
-    while (!FAttenteTerminee && !QCoreApplication::closingDown())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    platform::TypeOptionsAttente options;
+    // No delay means the longest any wait may last, not for ever.
+    options.DelaiMs = int(qMin<quint32>(aDelai, platform::DelaiMaxAttenteMs));
+    if (platform::AttendreImbrique([this] { return FAttenteTerminee; }, options) !=
+        platform::TypeFinAttente::Atteinte)
+        TerminerAttente(false);
 }
 
 bool TCommunicationTcpClient::EnvoyerOrdreSynchrone(const TypeInfosEchange &aDestination,

@@ -1,5 +1,7 @@
 #include "transport/CommunicationTcpServeur.h"
 
+#include "core/FormatTexte.h"
+#include "journal/Const_JournalEvenements.h"
 #include "journal/I_JournauxEvenements.h"
 #include "platform/Exception.h"
 #include "shell/Const_Guids.h"
@@ -9,7 +11,6 @@
 #include "transport/Const_Transport.h"
 #include "transport/Const_TransportTcp.h"
 #include "transport/ExceptionsReseau.h"
-#include "transport/FormatTexte.h"
 #include "transport/TraceReseau.h"
 #include "transport/Type_EnveloppeOrdreReseau.h"
 
@@ -716,7 +717,7 @@ void TCommunicationTcpServeur::RefuserConnexion(QTcpSocket *aSocket, const TypeS
 
 void TCommunicationTcpServeur::JournaliserRefus(TDateTime aMaintenant)
 {
-    EcrireJournal(QStringLiteral("Sécurité"), platform::Texte(ressources::TR_Informations),
+    EcrireJournal(categories_journal::Securite, platform::Texte(ressources::TR_Informations),
                   platform::Texte(ressources::TR_TitreConnexionsRefusees),
                   FormaterTexte(platform::Texte(ressources::TR_ConnexionsRefusees),
                                 {FRefus.Nombre, MaxAttentesLoginParAdresse, MaxAttentesLogin,
@@ -746,7 +747,7 @@ void TCommunicationTcpServeur::BalayerAttentesLogin()
         DeconnecterClient(n, MDA_Silencieux, 0);
     }
     if (fermees > 0)
-        EcrireJournal(QStringLiteral("Sécurité"), platform::Texte(ressources::TR_Informations),
+        EcrireJournal(categories_journal::Securite, platform::Texte(ressources::TR_Informations),
                       platform::Texte(ressources::TR_TitreLoginNonEffectue),
                       FormaterTexte(platform::Texte(ressources::TR_LoginNonEffectue),
                                     {fermees, qRound(DelaiLogin / platform::UneSeconde),
@@ -886,29 +887,12 @@ bool TCommunicationTcpServeur::TraiterEnvoyerHost(const TypeSockAddrIn &aAdresse
     if (directe) {
         const QString ip = client.Adresse.AdresseTexte();
         if (BlackListage())
-            BlackListage()->EnregistrerResultatEvenement(QStringLiteral("IdentificationMachine"),
-                                                         ip, host.Host.Texte(), true,
-                                                         QStringLiteral("Identification machine"));
-        const auto &b = FBlackListageConnexions;
-        switch (host.Genre) {
-        case GP_Serveur:
-            accepte = !b || b->EstUneIPServeurAutorise(ip);
-            break;
-        case GP_Client:
-            accepte = !b || b->EstUneIPClientAutorise(ip);
-            break;
-        case GP_ServeurHttp:
-            accepte = !b || b->EstUneIPServeurHttpAutorise(ip);
-            break;
-        case GP_Relais:
-            accepte = !b || b->EstUneIPRelaisAutorise(ip);
-            break;
-        case GP_ServiceWeb:
-            accepte = !b || b->EstUneIPServiceWebAutorise(ip);
-            break;
-        default:
-            accepte = false;
-        }
+            BlackListage()->EnregistrerResultatEvenement(
+                QString::fromUtf8(evenements_blacklistage::IdentificationMachine), ip,
+                host.Host.Texte(), true, QStringLiteral("Identification machine"));
+        accepte = FBlackListageConnexions
+                      ? FBlackListageConnexions->EstUneIPAutorisee(ip, host.Genre)
+                      : EstUnGenreConnectable(host.Genre);
     }
     if (!accepte) {
         DeconnecterClientParIdent(client.IdentConnexion, MDA_AdresseIpInterditeACeTypeDeClient, 0);
@@ -1003,7 +987,7 @@ void TCommunicationTcpServeur::NotifierChangementModeExclusif(qint32 aIdentConne
                                                               TypeGenreProcess aGenreProc)
 {
     EcrireJournal(
-        QStringLiteral("Sécurité"), platform::Texte(ressources::TR_Informations),
+        categories_journal::Securite, platform::Texte(ressources::TR_Informations),
         QStringLiteral("Changement mode exclusif"),
         FormaterTexte(QStringLiteral("GenreProcess = %s, IdentConnexion = %d, Valeur = %s, "
                                      "Validation = %s, Action = %s, IdentDemandeur = %d"),
@@ -1069,7 +1053,7 @@ void TCommunicationTcpServeur::NotifierChangementVerrou(bool aValeur, TypeGenreP
                                                         qint32 aIdentConnexion)
 {
     EcrireJournal(
-        QStringLiteral("Sécurité"), platform::Texte(ressources::TR_Informations),
+        categories_journal::Securite, platform::Texte(ressources::TR_Informations),
         QStringLiteral("Changement de verrou mode exclusif"),
         FormaterTexte(QStringLiteral("GenreProcess = %s, IdentConnexion = %d, Valeur = %s"),
                       {TexteGenreProcess(aGenreProc), aIdentConnexion, TexteBooleen(aValeur)}));

@@ -8,8 +8,7 @@
 #include <algorithm>
 
 TCommunicationUdpServeur::TCommunicationUdpServeur(QObject *aParent)
-    : TCommunicationUdp(aParent), FClientsPresents(std::make_unique<TXiClientPresent>()),
-      FLimitationDemandeDePresence(std::make_unique<TClassLimitationDemandeDePresence>())
+    : TCommunicationUdp(aParent), FClientsPresents(std::make_unique<TXiClientPresent>())
 {
     DefinirGenreApplication(GP_Serveur);
     EnregistrerOrdre(CM_DEMANDER_PRESENCE,
@@ -67,7 +66,8 @@ bool TCommunicationUdpServeur::DesactiverCommunication(TypeModeDeconnexionApplic
 bool TCommunicationUdpServeur::AccepterDatagramme(const TypeSockAddrIn &aSource)
 {
     // Counted per address, whatever the port: a sender gains nothing by changing ports.
-    return FLimitationDemandeDePresence->AutoriserSignalerPresence(aSource.Adresse);
+    return !FLimitationDemandeDePresence ||
+           FLimitationDemandeDePresence->AutoriserSignalerPresence(aSource.Adresse);
 }
 
 bool TCommunicationUdpServeur::InfosPair(const TypeSockAddrIn &aAdresse, int,

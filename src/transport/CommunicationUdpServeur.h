@@ -3,8 +3,8 @@
 // application name, keeps a record per present client (with its host record), asks the
 // presence limiter before every datagram (with its source address), and can notice another
 // server answering on its own port at activation.
-#include "security/LimitationDemandeDePresence.h"
 #include "transport/CommunicationUdp.h"
+#include "transport/I_LimitationDemandeDePresence.h"
 #include "transport/XiClientPresent.h"
 
 class TCommunicationUdpServeur : public TCommunicationUdp
@@ -17,9 +17,11 @@ public:
 
     TXiClientPresent &ClientsPresents() { return *FClientsPresents; }
     const TXiClientPresent &ClientsPresents() const { return *FClientsPresents; }
-    TClassLimitationDemandeDePresence &LimitationDemandeDePresence()
+    // The presence-flood policy asked before every datagram; without one, all are handled.
+    void
+    DefinirLimitationDemandeDePresence(std::shared_ptr<ILimitationDemandeDePresence> aLimitation)
     {
-        return *FLimitationDemandeDePresence;
+        FLimitationDemandeDePresence = std::move(aLimitation);
     }
 
     QString GetPortServeur() const override { return PortLocal(); }
@@ -60,5 +62,5 @@ private:
     void SignalerChangement();
 
     std::unique_ptr<TXiClientPresent> FClientsPresents;
-    std::unique_ptr<TClassLimitationDemandeDePresence> FLimitationDemandeDePresence;
+    std::shared_ptr<ILimitationDemandeDePresence> FLimitationDemandeDePresence;
 };

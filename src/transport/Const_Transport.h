@@ -2,6 +2,7 @@
 // Order numbers, order names and the resource texts of the transport layer.
 // Every user-visible text of the folder is declared once below and read
 // through platform::Texte(), so that a language module can replace it later.
+#include "core/Const_Noyau.h"
 #include "platform/Ressources.h"
 
 #include <QString>
@@ -57,17 +58,10 @@ const TypeDefinitionOrdre *DefinitionOrdre(quint32 aOrdreID);
 namespace ressources
 {
 
-inline constexpr TRessourceTexte TR_ChaineCourteAnsiTropLongue{
-    "TR_ChaineCourteAnsiTropLongue", "Une chaîne courte ANSI de taille %0:d ne peut être traitée "
-                                     "en tant que TypeChaineCourte%1:dAnsi"};
-inline constexpr TRessourceTexte TR_ChaineCourteTropLongue{
-    "TR_ChaineCourteTropLongue",
-    "Une chaîne courte de taille %0:d ne peut être traitée en tant que TypeChaineCourte%1:d"};
 inline constexpr TRessourceTexte TR_VersionTrameNonSupportee{"TR_VersionTrameNonSupportee",
                                                              "Version %d non supportée"};
 inline constexpr TRessourceTexte TR_FormatTrameInconnu{"TR_FormatTrameInconnu",
                                                        "Format %d inconnu"};
-inline constexpr TRessourceTexte TR_TailleOrdreErronee{"TR_TailleOrdreErronee", "Taille erronée !"};
 inline constexpr TRessourceTexte TR_ExceptionPendantDecodage{
     "TR_ExceptionPendantDecodage", "Exception (%s) pendant le décodége de l'ordre"};
 inline constexpr TRessourceTexte TR_OrdreNulNonTrouve{"TR_OrdreNulNonTrouve",
@@ -78,8 +72,6 @@ inline constexpr TRessourceTexte TR_TailleHorsBornes{
     "TR_TailleHorsBornes", "Taille erronée (%d hors de [%d,%d])pour ordre %s (0x%x)"};
 inline constexpr TRessourceTexte TR_OrdreAvantLogin{
     "TR_OrdreAvantLogin", "Ordre réseau %s (0x%x) refusé : la connexion n'est pas encore loguée"};
-inline constexpr TRessourceTexte TR_EvenementEchangeDonnees{"TR_EvenementEchangeDonnees",
-                                                            "EchangeDonnées"};
 inline constexpr TRessourceTexte TR_ConversionPortImpossible{
     "TR_ConversionPortImpossible",
     "Impossible d'activer l'application sur le port '%s'. Vérifier votre configuration réseau ou "

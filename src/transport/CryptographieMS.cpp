@@ -1,9 +1,9 @@
 #include "transport/CryptographieMS.h"
 
+#include "core/FormatTexte.h"
 #include "platform/Exception.h"
 #include "transport/Const_Transport.h"
 #include "transport/ExceptionChiffrement.h"
-#include "transport/FormatTexte.h"
 
 #include <QIODevice>
 #include <cstring>

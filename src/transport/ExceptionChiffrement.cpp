@@ -1,7 +1,7 @@
 #include "transport/ExceptionChiffrement.h"
 
+#include "core/FormatTexte.h"
 #include "transport/Const_Transport.h"
-#include "transport/FormatTexte.h"
 
 #include <openssl/err.h>
 

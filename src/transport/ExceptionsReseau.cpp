@@ -1,7 +1,7 @@
 #include "transport/ExceptionsReseau.h"
 
+#include "core/FormatTexte.h"
 #include "transport/Const_Transport.h"
-#include "transport/FormatTexte.h"
 
 EConversionPortImpossible::EConversionPortImpossible(const QString &aPort)
     : EExceptionReseau(

@@ -1,7 +1,7 @@
 #include "transport/IPAddress.h"
 
+#include "core/FormatTexte.h"
 #include "transport/Const_Transport.h"
-#include "transport/FormatTexte.h"
 
 #include <QtEndian>
 #include <arpa/inet.h>

@@ -1,6 +1,6 @@
 #pragma once
 // IPv4 address and end point values.
-#include "transport/Type_SockAddrIn.h"
+#include "core/Type_SockAddrIn.h"
 
 #include <QString>
 #include <array>

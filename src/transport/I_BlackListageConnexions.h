@@ -3,6 +3,7 @@
 // address (and machine) go on, and is an address allowed for a kind of program.
 #include "platform/Horloge.h"
 #include "transport/I_SignalementAnomalie.h"
+#include "transport/Type_Transport.h"
 
 class IBlackListageConnexions : public ISignalementAnomalie
 {
@@ -10,9 +11,6 @@ public:
     // aFinExclusion receives the end of the exclusion when the answer is false.
     virtual bool AutoriserEvenement(const QString &aIp, const QString &aIdentifiantMachine,
                                     TDateTime &aFinExclusion) = 0;
-    virtual bool EstUneIPServeurAutorise(const QString &aIp) = 0;
-    virtual bool EstUneIPClientAutorise(const QString &aIp) = 0;
-    virtual bool EstUneIPServeurHttpAutorise(const QString &aIp) = 0;
-    virtual bool EstUneIPRelaisAutorise(const QString &aIp) = 0;
-    virtual bool EstUneIPServiceWebAutorise(const QString &aIp) = 0;
+    // May a program of that kind connect from that address; an unknown kind never may.
+    virtual bool EstUneIPAutorisee(const QString &aIp, quint8 aGenre) = 0; // TypeGenreProcess
 };

@@ -5,6 +5,17 @@
 
 #include <QString>
 
+// Names of the events the session and the transports report to the black-listing. They are
+// identifiers, matched by the policy's declarations, never translated.
+namespace evenements_blacklistage
+{
+inline constexpr const char *Connexion = "Connexion";
+inline constexpr const char *IdentificationMachine = "IdentificationMachine";
+inline constexpr const char *Identification = "Identification";
+inline constexpr const char *Authentification = "Authentification";
+inline constexpr const char *EchangeDonnees = "EchangeDonnées"; // UTF-8
+} // namespace evenements_blacklistage
+
 class ISignalementAnomalie : public virtual IInterface
 {
 public:

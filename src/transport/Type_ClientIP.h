@@ -1,11 +1,11 @@
 #pragma once
 // Record of one connection of a TCP server (and of one present client of the UDP server),
 // with the enumerations that the session layer reads in it.
+#include "core/Type_SockAddrIn.h"
 #include "transport/BufferDynamique.h"
 #include "transport/Type_Host.h"
 #include "transport/Type_InfosFluxDonnees.h"
 #include "transport/Type_MessageStr.h"
-#include "transport/Type_SockAddrIn.h"
 #include "transport/Type_Transport.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Headers of the serialised-order envelopes: CM_ENVOYER_OrdreReseau (277 bytes then the
 // serialised order) and CM_REPONDRE_OrdreReseau (262 bytes then the serialised reply).
-#include "transport/Type_ChaineCourte.h"
+#include "core/Type_ChaineCourte.h"
 #include "transport/Type_Transport.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 // Host records: what each end tells the other about itself in CM_ENVOYER_HOST.
-#include "transport/Type_ChaineCourte.h"
+#include "core/Type_ChaineCourte.h"
 #include "transport/Type_Transport.h"
 
 #include <QByteArray>

@@ -2,8 +2,8 @@
 // Channel state of a connection: an emission half and a reception half, each a mode (1 clear,
 // 2 encrypted) and a session key text. The AES key derived from the text (MD5 of its UTF-8
 // bytes) is kept with it, derived once when the text is set.
+#include "core/Type_ChaineCourte.h"
 #include "transport/ChiffreurAES128.h"
-#include "transport/Type_ChaineCourte.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Free-text message record, parameter of CM_ENVOYER_MESSAGE (424 bytes).
-#include "transport/Type_ChaineCourte.h"
+#include "core/Type_ChaineCourte.h"
 
 #include <QByteArray>
 #include <array>

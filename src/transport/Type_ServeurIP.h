@@ -1,10 +1,10 @@
 #pragma once
 // Record of one server found by the UDP presence query, and the parameter of the presence
 // request.
+#include "core/Type_ChaineCourte.h"
+#include "core/Type_SockAddrIn.h"
 #include "transport/BufferDynamique.h"
-#include "transport/Type_ChaineCourte.h"
 #include "transport/Type_Host.h"
-#include "transport/Type_SockAddrIn.h"
 #include "transport/Type_Transport.h"
 
 #include <QByteArray>

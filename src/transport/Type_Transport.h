@@ -1,6 +1,6 @@
 #pragma once
 // Enumerations and small records that the transport layer exchanges with its peers.
-#include "transport/FluxOctets.h"
+#include "core/FluxOctets.h"
 
 #include <QDateTime>
 #include <QtGlobal>
@@ -26,6 +26,12 @@ enum TypeGenreProcess : quint8 {
     GP_Relais = 5,
     GP_ServiceWeb = 6,
 };
+
+// The kinds of program that may connect to a server (an unknown or controller kind never).
+constexpr bool EstUnGenreConnectable(quint8 aGenre)
+{
+    return aGenre >= GP_Serveur && aGenre <= GP_ServiceWeb;
+}
 
 // Cause of an application-level disconnection (value 3 is not used).
 enum TypeModeDeconnexionApplicatif : quint8 {

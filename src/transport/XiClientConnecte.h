@@ -1,7 +1,7 @@
 #pragma once
 // Table of the connections of a TCP server, with the lookups that the transport and the
 // session layer use.
-#include "session/Xi.h"
+#include "core/Xi.h"
 #include "transport/AttentesLogin.h"
 #include "transport/Type_ClientIP.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Table of the clients present on the UDP server (one record per source address).
-#include "session/Xi.h"
+#include "core/Xi.h"
 #include "transport/Type_ClientIP.h"
 
 class TXiClientPresent : public TXi<TypeClientIP>

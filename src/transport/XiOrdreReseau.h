@@ -1,7 +1,7 @@
 #pragma once
 // The order table of a transport: one row per registered order number, unique on OrdreID.
-#include "session/Xi.h"
-#include "transport/Type_SockAddrIn.h"
+#include "core/Type_SockAddrIn.h"
+#include "core/Xi.h"
 #include "transport/Type_Transport.h"
 
 #include <QString>

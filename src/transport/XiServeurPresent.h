@@ -1,6 +1,6 @@
 #pragma once
 // Table of the servers found by the UDP presence query.
-#include "session/Xi.h"
+#include "core/Xi.h"
 #include "transport/Type_ServeurIP.h"
 
 class TXiServeurPresent : public TXi<TypeServeurIP>

@@ -5,7 +5,7 @@
 // with zero units, every unit combined by exclusive or with a keystream drawn from the seed.
 // Keystream: s := seed; for each unit, s := s * 0x08088405 + 1 (mod 2^32), key := s >> 16.
 // Reading unscrambles and stops at the first zero unit.
-#include "serialization/Type_BaseUtilisateurs.h"
+#include "orders/Type_BaseUtilisateurs.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "users/GestionBaseUtilisateurs.h"
 
-#include "serialization/BlocBaseUtilisateurs.h"
+#include "orders/BlocBaseUtilisateurs.h"
 #include "serialization/Const_Serialisation.h"
 #include "serialization/Resultat.h"
 #include "shell/Const_Guids.h"

@@ -2,7 +2,7 @@
 // TGestionBaseUtilisateurs: owner of the users base, published under both users-base
 // GUIDs. It holds the instantiator of the base and, for a base kept in a file, the file
 // path relative to the program's folder (the relay passes none: its base lives in memory).
-#include "serialization/I_GestionBaseUtilisateurs.h"
+#include "orders/I_GestionBaseUtilisateurs.h"
 #include "users/I_GestionNetBaseUtilisateurs.h"
 
 #include <QString>

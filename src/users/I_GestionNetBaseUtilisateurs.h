@@ -3,9 +3,9 @@
 // administrator lock see it (published under guids::IGestionNetBaseUtilisateurs; the same
 // object is published under guids::IGestionBaseUtilisateurs for the replication orders).
 // Articles are named by their Ident; 0 means none.
+#include "orders/Type_BaseUtilisateurs.h"
 #include "platform/Interface.h"
 #include "serialization/I_Resultat.h"
-#include "serialization/Type_BaseUtilisateurs.h"
 #include "users/BaseXiUtilisateurs.h"
 
 #include <QByteArray>

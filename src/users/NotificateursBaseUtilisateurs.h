@@ -6,7 +6,7 @@
 //   TNotificateursBaseUtilisateurs::Liste(TypeTableBaseUtilisateurs::Utilisateurs)
 //       .Add(TOnModificationBaseUtilisateurs(this, &TMaClasse::SurModificationUtilisateur));
 //   ... .Remove(TOnModificationBaseUtilisateurs(this, &TMaClasse::SurModificationUtilisateur));
-#include "serialization/Type_BaseUtilisateurs.h"
+#include "orders/Type_BaseUtilisateurs.h"
 #include "shell/MulticastEvent.h"
 
 using TOnModificationBaseUtilisateurs = TMethode<TypeGenreModif, quint32>;

@@ -4,7 +4,7 @@
 // refuses by result, refuses deleting an article that another table refers to, can give
 // new articles an Ident (reference copy), and tells the process-wide notifier list of its
 // table of every change. T has a quint32 field Ident.
-#include "session/Xi.h"
+#include "core/Xi.h"
 #include "users/ExceptionsBaseUtilisateurs.h"
 #include "users/NotificateursBaseUtilisateurs.h"
 

@@ -1,9 +1,9 @@
 // The real application's start-up, in process: what the two positional parameters choose, and
 // the interlocutors under which the remote-invocation layer finds the main server.
 #include "ApplicationRelais.h"
+#include "orders/I_Interlocuteur.h"
 #include "platform/BoucleEvenements.h"
 #include "relay/I_PersonnalisationRelais.h"
-#include "serialization/I_Interlocuteur.h"
 #include "settings/I_InformationsConnexion.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"

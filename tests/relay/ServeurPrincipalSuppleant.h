@@ -2,7 +2,7 @@
 // A main server as the relay meets it: it runs serialised orders only for the interlocutors
 // it registered itself, and for any other it does nothing at all (no answer), as a main
 // server does for an interlocutor it does not know.
-#include "serialization/Interlocuteur.h"
+#include "orders/Interlocuteur.h"
 #include "session/OvServeur.h"
 
 #include <QHash>

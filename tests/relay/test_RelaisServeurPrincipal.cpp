@@ -2,12 +2,12 @@
 // orders on its own connection, and the end of every sub-connection the relay drops.
 #include "../security/JournalEspion.h"
 #include "RelaisEssai.h"
+#include "orders/GestionnaireInterlocuteurs.h"
+#include "orders/Interlocuteur.h"
+#include "orders/OrdreInvocationService.h"
+#include "orders/OrdresBaseUtilisateurs.h"
 #include "relay/AdminRelaisPublication.h"
 #include "relay/InterlocuteursServeurPrincipal.h"
-#include "serialization/GestionnaireInterlocuteurs.h"
-#include "serialization/Interlocuteur.h"
-#include "serialization/OrdreInvocationService.h"
-#include "serialization/OrdresBaseUtilisateurs.h"
 #include "shell/MulticastEvent.h"
 
 #include <algorithm>

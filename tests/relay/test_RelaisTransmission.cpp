@@ -1,7 +1,7 @@
 // What crosses a pair once it exists: exclusive-mode orders, serialised orders and their
 // replies, order-util answers, request bracketing, and the requested base.
 #include "RelaisEssai.h"
-#include "serialization/OrdresBaseUtilisateurs.h"
+#include "orders/OrdresBaseUtilisateurs.h"
 
 #include <algorithm>
 

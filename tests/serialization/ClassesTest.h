@@ -1,8 +1,8 @@
 #pragma once
 // Serialisable classes that exist only for the tests.
+#include "orders/I_ArretServeurNecessaire.h"
+#include "orders/OrdreReseau.h"
 #include "serialization/ExceptionSerialisable.h"
-#include "serialization/I_ArretServeurNecessaire.h"
-#include "serialization/OrdreReseau.h"
 #include "serialization/Serializable.h"
 
 // One parameter of every type, in this order: Cardinal, Integer, Int64, Booleen, Single,

@@ -1,9 +1,9 @@
 #include "ClassesTest.h"
 #include "OctetsTest.h"
+#include "orders/OrdresBaseUtilisateurs.h"
 #include "serialization/BinaryFormatter.h"
 #include "serialization/ExceptionsSerialisation.h"
 #include "serialization/MetaInfo.h"
-#include "serialization/OrdresBaseUtilisateurs.h"
 #include "serialization/Parametres.h"
 
 #include <atomic>

@@ -1,9 +1,9 @@
 #include "ClassesTest.h"
 #include "OctetsTest.h"
+#include "orders/OrdreReseau.h"
 #include "serialization/BinaryFormatter.h"
 #include "serialization/ExceptionSerialisable.h"
 #include "serialization/ExceptionsSerialisation.h"
-#include "serialization/OrdreReseau.h"
 #include "serialization/Resultat.h"
 
 #include <gtest/gtest.h>

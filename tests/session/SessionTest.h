@@ -3,12 +3,12 @@
 // component on either transport flavour, a recording progress display, and a server and a
 // client component connected on loopback.
 #include "../common/TestHelpers.h"
+#include "orders/GestionnaireInterlocuteurs.h"
+#include "orders/I_ArretServeurNecessaire.h"
+#include "orders/Interlocuteur.h"
+#include "orders/OrdreReseau.h"
 #include "platform/SocketTcp.h"
 #include "serialization/ExceptionSerialisable.h"
-#include "serialization/GestionnaireInterlocuteurs.h"
-#include "serialization/I_ArretServeurNecessaire.h"
-#include "serialization/Interlocuteur.h"
-#include "serialization/OrdreReseau.h"
 #include "session/I_OrdreEmetteur.h"
 #include "session/OvClientServeur.h"
 #include "transport/CommunicationTcpClient.h"

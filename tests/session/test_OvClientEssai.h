@@ -3,10 +3,10 @@
 // answers the login conversation and serialised orders, a partner server session whose TCP
 // transport keeps what it sends, and spies of the services the client session talks to.
 #include "../common/TestHelpers.h"
-#include "serialization/BlocBaseUtilisateurs.h"
-#include "serialization/OrdreReseau.h"
-#include "serialization/OrdresBaseUtilisateurs.h"
-#include "serialization/TraitementOrdres.h"
+#include "orders/BlocBaseUtilisateurs.h"
+#include "orders/OrdreReseau.h"
+#include "orders/OrdresBaseUtilisateurs.h"
+#include "orders/TraitementOrdres.h"
 #include "session/I_GestionUtilisateurConnecte.h"
 #include "session/OvClient.h"
 #include "session/Type_LoginClient.h"
@@ -60,11 +60,7 @@ public:
         Resultats.push_back({aNom, aIp, aMachine, aEchec});
     }
     bool AutoriserEvenement(const QString &, const QString &, TDateTime &) override { return true; }
-    bool EstUneIPServeurAutorise(const QString &) override { return true; }
-    bool EstUneIPClientAutorise(const QString &) override { return true; }
-    bool EstUneIPServeurHttpAutorise(const QString &) override { return true; }
-    bool EstUneIPRelaisAutorise(const QString &) override { return true; }
-    bool EstUneIPServiceWebAutorise(const QString &) override { return true; }
+    bool EstUneIPAutorisee(const QString &, quint8) override { return true; }
 
     std::vector<Resultat> Resultats;
 };

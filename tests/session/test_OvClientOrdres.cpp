@@ -1,7 +1,7 @@
 // Serialised orders in the client session: replies matched to the pending orders in sending
 // order, and received orders executed here or carried on to the partner by destination kind.
-#include "serialization/GestionnaireInterlocuteurs.h"
-#include "serialization/Interlocuteur.h"
+#include "orders/GestionnaireInterlocuteurs.h"
+#include "orders/Interlocuteur.h"
 #include "serialization/MetaInfo.h"
 #include "test_OvClientEssai.h"
 

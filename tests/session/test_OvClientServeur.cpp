@@ -1,9 +1,9 @@
 #include "../common/BoiteMessageEssai.h"
 #include "SessionTest.h"
+#include "orders/TraitementOrdres.h"
 #include "platform/Horloge.h"
 #include "serialization/BinaryFormatter.h"
 #include "serialization/Resultat.h"
-#include "serialization/TraitementOrdres.h"
 #include "transport/ExceptionsReseau.h"
 #include "users/NotificateursBaseUtilisateurs.h"
 

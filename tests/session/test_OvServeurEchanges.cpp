@@ -1,7 +1,7 @@
 // What a logged-in client exchanges with a server session without partner: messages to the
 // connections of a user, the server's host record, serialised orders and their replies.
 #include "../common/BoiteMessageEssai.h"
-#include "serialization/I_ArretServeurNecessaire.h"
+#include "orders/I_ArretServeurNecessaire.h"
 #include "serialization/MetaInfo.h"
 #include "serialization/Parametres.h"
 #include "session/I_GestionUtilisateurConnecte.h"

@@ -2,9 +2,9 @@
 // A server session without partner on loopback port 0, a users base published for it, and
 // client sessions that connect to it and log in.
 #include "../common/TestHelpers.h"
+#include "orders/GestionnaireInterlocuteurs.h"
+#include "orders/Interlocuteur.h"
 #include "security/BlackListageClientServeur.h"
-#include "serialization/GestionnaireInterlocuteurs.h"
-#include "serialization/Interlocuteur.h"
 #include "session/OvClient.h"
 #include "session/OvServeur.h"
 #include "shell/Const_Guids.h"

@@ -2,7 +2,7 @@
 // prints, against the demonstration server on loopback.
 #include "../common/TestHelpers.h"
 #include "commun/EchoDemo.h"
-#include "serialization/I_ServiceInvocable.h"
+#include "orders/I_ServiceInvocable.h"
 #include "serialization/Resultat.h"
 #include "shell/DictionnaireExtensions.h"
 #include "zebserveur/ServeurDemo.h"

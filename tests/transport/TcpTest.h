@@ -35,11 +35,10 @@ public:
     {
         return !IpsRefusees.contains(aIp);
     }
-    bool EstUneIPServeurAutorise(const QString &) override { return true; }
-    bool EstUneIPClientAutorise(const QString &) override { return true; }
-    bool EstUneIPServeurHttpAutorise(const QString &) override { return true; }
-    bool EstUneIPRelaisAutorise(const QString &) override { return RelaisAutorise; }
-    bool EstUneIPServiceWebAutorise(const QString &) override { return true; }
+    bool EstUneIPAutorisee(const QString &, quint8 aGenre) override
+    {
+        return EstUnGenreConnectable(aGenre) && (aGenre != GP_Relais || RelaisAutorise);
+    }
 
     QStringList Evenements;
     QSet<QString> IpsRefusees;

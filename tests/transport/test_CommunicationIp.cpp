@@ -1,9 +1,9 @@
 // The transport base: order table, life cycle and events, the send path, host records,
 // disconnection and serialised-order envelopes.
 #include "TransportTest.h"
+#include "core/FormatTexte.h"
 #include "transport/Const_Transport.h"
 #include "transport/ExceptionsReseau.h"
-#include "transport/FormatTexte.h"
 #include "transport/IPAddress.h"
 
 #include <QSysInfo>

@@ -1,13 +1,13 @@
 // Wire records: short strings, host records in every legacy size, the small records of the
 // transport layer. Expected bytes are written here from the record layouts.
 #include "TransportTest.h"
+#include "core/Type_ChaineCourte.h"
+#include "core/Type_SockAddrIn.h"
 #include "transport/CryptographieMS.h"
-#include "transport/Type_ChaineCourte.h"
 #include "transport/Type_EnveloppeOrdreReseau.h"
 #include "transport/Type_Host.h"
 #include "transport/Type_InfosFluxDonnees.h"
 #include "transport/Type_MessageStr.h"
-#include "transport/Type_SockAddrIn.h"
 #include "transport/Type_Transport.h"
 
 #include <cstring>

@@ -5,9 +5,9 @@
 #include "TransportTest.h"
 #include "platform/Horloge.h"
 #include "security/BlackListageClientServeur.h"
+#include "security/BlackListageConnexions.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
-#include "transport/BlackListageConnexions.h"
 #include "transport/Const_Transport.h"
 #include "transport/Type_EnveloppeOrdreReseau.h"
 

@@ -1,5 +1,5 @@
 // UDP presence, server end: name matching, the full conversation with a client end, present
-// clients per source address and their expiry, the presence limiter, and the detection of
+// clients per source address and their expiry, the presence policy asked, and the detection of
 // another server answering on the same port.
 #include "UdpTest.h"
 #include "platform/Horloge.h"
@@ -31,7 +31,6 @@ protected:
         Serveur.DefinirAdresseLocale(QStringLiteral("127.0.0.1"));
         Serveur.DefinirPortLocal(QStringLiteral("0"));
         Serveur.DefinirNomApplication(QStringLiteral("ZEB"));
-        Serveur.LimitationDemandeDePresence().SetNombreSignalerPresenceParSecondeMaximum(1000);
         Serveur.SurChangementClientsPresents = [this](TCommunicationUdpServeur *) {
             ++Changements;
         };
@@ -194,28 +193,34 @@ TEST_F(UdpServeur, DisconnectionRemovesTheClient)
     EXPECT_EQ(Serveur.ClientsPresents().Nombre(), 1u);
 }
 
-TEST_F(UdpServeur, FloodAboveTheMaximumIsCutByTheLimiter)
+// The server asks its presence policy about every datagram, with the source address, and
+// drops the refused ones unanswered.
+class LimitationRefusantTout : public ILimitationDemandeDePresence
 {
-    platform::THorlogeFixee horloge(platform::EncoderDateHeure(2026, 3, 2, 10, 0, 30));
-    auto &limitation = Serveur.LimitationDemandeDePresence();
-    limitation.SetNombreSignalerPresenceParSecondeMaximum(3);
-    limitation.SetDelaiLimitationPourLesDemandesDePresenceEnSecondes(10);
+public:
+    bool AutoriserSignalerPresence(quint32 aAdresseSource) override
+    {
+        Sources.push_back(aAdresseSource);
+        return false;
+    }
+    std::vector<quint32> Sources;
+};
+
+TEST_F(UdpServeur, DatagramsTheLimiterRefusesAreDroppedUnanswered)
+{
+    auto limitation = std::make_shared<LimitationRefusantTout>();
+    Serveur.DefinirLimitationDemandeDePresence(limitation);
     ASSERT_TRUE(Serveur.Activer());
     TPairUdp pair;
-    const QByteArray demande =
-        trame::TrameClaire(CM_DEMANDER_PRESENCE, DemandePresence(GP_Client, "ZEB"));
-    // Within one clock second: counts 0 to 3 pass, the 5th starts the limitation and is
-    // still answered, the next three are dropped.
-    for (int i = 0; i < 8; ++i)
-        pair.Envoyer(demande, Port());
-    ASSERT_TRUE(zebtest::AttendreQue([&] { return limitation.EnLimitation(); }));
-    // Past the duration, the next datagram is handled again.
-    platform::AvancerHorloge(11 * platform::UneSeconde);
-    pair.Envoyer(demande, Port());
+    pair.Envoyer(trame::TrameClaire(CM_DEMANDER_PRESENCE, DemandePresence(GP_Client, "ZEB")),
+                 Port());
+    pair.Envoyer(trame::TrameClaire(CM_DEMANDER_HOST), Port());
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return limitation->Sources.size() == 2; }));
+    EXPECT_EQ(limitation->Sources[0], 0x7F000001u);
+    Serveur.DefinirLimitationDemandeDePresence(nullptr);
     pair.Envoyer(trame::TrameClaire(CM_DEMANDER_HOST), Port());
     ASSERT_TRUE(zebtest::AttendreQue([&] { return pair.Compter(CM_ENVOYER_HOST) == 1; }));
-    EXPECT_EQ(pair.Compter(CM_SIGNALER_PRESENCE), 6u);
-    EXPECT_EQ(limitation.TableEvenementLimitationDemandeDePresence().Nombre(), 1u);
+    EXPECT_EQ(pair.Compter(CM_SIGNALER_PRESENCE), 0u);
 }
 
 TEST(UdpDetectionServeur, AnotherServerOnTheSamePortIsReportedOnce)
@@ -231,7 +236,6 @@ TEST(UdpDetectionServeur, AnotherServerOnTheSamePortIsReportedOnce)
     present.DefinirAdresseLocale(QStringLiteral("127.0.0.3"));
     present.DefinirPortLocal(QString::number(port));
     present.DefinirNomApplication(QStringLiteral("ZEB"));
-    present.LimitationDemandeDePresence().SetNombreSignalerPresenceParSecondeMaximum(1000);
     ASSERT_TRUE(present.Activer());
 
     TCommunicationUdpServeur nouveau;
@@ -239,7 +243,6 @@ TEST(UdpDetectionServeur, AnotherServerOnTheSamePortIsReportedOnce)
     nouveau.DefinirPortLocal(QString::number(port));
     nouveau.DefinirAdresseDiffusion(QStringLiteral("127.0.0.3"));
     nouveau.DefinirNomApplication(QStringLiteral("ZEB"));
-    nouveau.LimitationDemandeDePresence().SetNombreSignalerPresenceParSecondeMaximum(1000);
     std::vector<TypeSockAddrIn> detections;
     nouveau.SurDetectionServeurPresent = [&](const TypeSockAddrIn &aAdresse,
                                              const TypeClientIP &aServeur) {

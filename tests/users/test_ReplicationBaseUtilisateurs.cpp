@@ -1,7 +1,7 @@
 #include "FixtureBase.h"
+#include "orders/BlocBaseUtilisateurs.h"
+#include "orders/OrdresBaseUtilisateurs.h"
 #include "serialization/BinaryFormatter.h"
-#include "serialization/BlocBaseUtilisateurs.h"
-#include "serialization/OrdresBaseUtilisateurs.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 

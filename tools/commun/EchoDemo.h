@@ -4,8 +4,8 @@
 // service by its GUID and the operation "Echo", its argument a TChargeEchoDemo. The service
 // returns a TChargeEchoDemo with the same bytes. A relay knows the order class and forwards
 // it to the main server; it does not need to know TChargeEchoDemo.
+#include "orders/OrdreInvocationService.h"
 #include "serialization/ObjetSerialisable.h"
-#include "serialization/OrdreInvocationService.h"
 
 #include <QByteArray>
 #include <QUuid>

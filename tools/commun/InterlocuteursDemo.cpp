@@ -1,6 +1,6 @@
 #include "InterlocuteursDemo.h"
 
-#include "serialization/Interlocuteur.h"
+#include "orders/Interlocuteur.h"
 
 void AjouterInterlocuteursServeurPrincipal(IGestionnaireInterlocuteurs &aGestionnaire,
                                            ICommuniquantReseau *aComposant)

@@ -2,7 +2,7 @@
 // The interlocutors a main server offers, by ident: 2, 8 (the users base), 4 and 16. The
 // demonstration server runs the orders that arrive for them; the demonstration client runs
 // what the server pushes through them.
-#include "serialization/GestionnaireInterlocuteurs.h"
+#include "orders/GestionnaireInterlocuteurs.h"
 
 class ICommuniquantReseau;
 

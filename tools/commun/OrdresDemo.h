@@ -2,7 +2,7 @@
 // Orders of the demonstration peers. Both peers register them by name
 // (RecenserOrdresDemo) so that either side can read what the other sends. The echo is an
 // invocation of a service (EchoDemo.h).
-#include "serialization/OrdreReseau.h"
+#include "orders/OrdreReseau.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 //   affectation <ident> <ident profil> <ident groupe> <ident utilisateur>
 //
 // Passwords are in clear in this file: it is a demonstration fixture, never a real base.
-#include "serialization/Type_BaseUtilisateurs.h"
+#include "orders/Type_BaseUtilisateurs.h"
 
 #include <QString>
 #include <vector>

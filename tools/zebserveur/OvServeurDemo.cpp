@@ -1,6 +1,6 @@
 #include "OvServeurDemo.h"
 
-#include "serialization/OrdreReseau.h"
+#include "orders/OrdreReseau.h"
 #include "transport/CommunicationTcpServeur.h"
 #include "transport/Const_Transport.h"
 

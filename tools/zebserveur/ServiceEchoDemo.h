@@ -1,7 +1,7 @@
 #pragma once
 // The demonstration server's echo service (EchoDemo.h): the operation "Echo" returns its
 // argument's bytes.
-#include "serialization/I_ServiceInvocable.h"
+#include "orders/I_ServiceInvocable.h"
 
 #include <functional>
 
