@@ -84,7 +84,7 @@ TDialogueMessage::TDialogueMessage(TypeBoiteMessage aType, const QString &aTitre
     setModal(true);
     FTexte->setWordWrap(true);
     FTexte->setTextFormat(Qt::PlainText);
-    FTexte->setMinimumWidth(280);
+    FTexte->setMinimumWidth(380);
     FTexte->setMaximumWidth(520);
     FTexte->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
