@@ -27,6 +27,8 @@
 #include "shell/Crc32.h"
 #include "shell/DictionnaireExtensions.h"
 #include "shell/MotDePasseService.h"
+#include "ui/EcranPrincipalRelais.h"
+#include "ui/InterfaceGraphique.h"
 #include "users/ChiffrementLogin.h"
 #include "users/GestionBaseUtilisateurs.h"
 
@@ -157,7 +159,14 @@ std::shared_ptr<IPersonnalisationRelais> TApplicationRelais::Sequence() const
 
 std::shared_ptr<IFenetreRelais> TApplicationRelais::CreerFenetrePrincipale()
 {
-    return std::make_shared<TFenetreSansEcran>();
+    // With a display the real window; headless (service mode, tests) the stand-in.
+    if (!ui::EcranDisponible())
+        return std::make_shared<TFenetreSansEcran>();
+    ui::InstallerInterfaceGraphique();
+    auto ecran = std::make_shared<TEcranPrincipalRelais>(
+        TContexteEcranPrincipal::DeLApplication(&GestionnaireEvenements()));
+    ecran->DefinirTitreRelais(platform::Texte(ressources::RelaisZEB));
+    return ecran;
 }
 
 std::shared_ptr<IFenetreRelais> TApplicationRelais::CreerFenetreClient()
@@ -167,10 +176,14 @@ std::shared_ptr<IFenetreRelais> TApplicationRelais::CreerFenetreClient()
 
 bool TApplicationRelais::InactiviteFenetrePrincipale()
 {
+    bool fait = true;
+    if (auto *ecran = dynamic_cast<TEcranPrincipalRelais *>(FFenetrePrincipale.get())) {
+        ecran->Idle(nullptr, fait);
+        return !fait;
+    }
     const auto sequence = Sequence();
     if (!sequence)
         return false;
-    bool fait = true;
     sequence->Avancer(nullptr, fait);
     return !fait;
 }
@@ -182,15 +195,16 @@ void TApplicationRelais::CreerModules()
     TOvServeurRelais *serveur = FModuleServeur->Serveur();
     Publier({guids::IServeur}, SansPropriete<IServeur>(serveur));
 
+    // Before the window, which finds the administrator when it is built.
+    Publier({guids::IAdministrationGestionPublication},
+            std::make_shared<TAdminRelaisPublication>(serveur));
+
     FFenetrePrincipale = CreerFenetrePrincipale();
     if (const auto sequence = Sequence())
         sequence->SetFenetrePrincipale(FFenetrePrincipale);
 
     GestionnaireEvenements().Evenement<TInfosServeurDonneeChangeEvent>().Add(
         {FModuleServeur.get(), &TModuleServeurRelais::SurInfosServeurDonneeChange});
-
-    Publier({guids::IAdministrationGestionPublication},
-            std::make_shared<TAdminRelaisPublication>(serveur));
     DefinirTraitementInactivite([this] { return InactiviteFenetrePrincipale(); });
 }
 
@@ -327,6 +341,8 @@ void TApplicationRelaisZeb::CreerModules()
     FModuleClient->DonnerGestionnaireEvenements(&GestionnaireEvenements());
     FModuleClient->Configurer(NomProduit(), QStringLiteral("55200"), QStringLiteral("49500"));
     FClientRelais = FModuleClient->Client();
+    if (ui::EcranDisponible())
+        FModuleClient->CreerProgression = &ui::CreerProgressionPatience;
     if (const auto sequence = Sequence()) {
         sequence->SetGestionClient(FModuleClient);
         sequence->SetFenetreClient(FFenetreClient);

@@ -51,10 +51,17 @@ bool EstSource(const fs::path &aChemin)
     return aChemin.extension() == ".h" || aChemin.extension() == ".cpp";
 }
 
+// A folder nested in another is a layer of its own when the table names it (ui/skin).
+std::string Couche(const TableCouches &aTable, const std::string &aDossier,
+                   const std::string &aSousDossier)
+{
+    return !aSousDossier.empty() && aTable.count(aSousDossier) ? aSousDossier : aDossier;
+}
+
 void VerifierFichier(const fs::path &aRacine, const fs::path &aFichier, const std::string &aDossier,
                      const TableCouches &aTable, std::vector<Infraction> &aInfractions)
 {
-    static const std::regex inclusion(R"(^\s*#\s*include\s*"([A-Za-z_]+)/)");
+    static const std::regex inclusion(R"(^\s*#\s*include\s*"([A-Za-z_]+)/(?:([A-Za-z_]+)/)?)");
     const std::string relatif = fs::relative(aFichier, aRacine).generic_string();
     const std::set<std::string> permis = DossiersAccessibles(aTable, aDossier);
     std::ifstream flux(aFichier);
@@ -63,7 +70,7 @@ void VerifierFichier(const fs::path &aRacine, const fs::path &aFichier, const st
         std::smatch m;
         if (!std::regex_search(ligne, m, inclusion))
             continue;
-        const std::string inclus = m[1];
+        const std::string inclus = Couche(aTable, m[1], m[2]);
         if (!aTable.count(inclus) || permis.count(inclus))
             continue;
         aInfractions.push_back(
@@ -83,9 +90,15 @@ std::vector<Infraction> Verifier(const fs::path &aRacine, const TableCouches &aT
                                    "folder " + aDossier + " is missing from the layer table"});
             return;
         }
-        for (const auto &entree : fs::recursive_directory_iterator(aChemin))
-            if (entree.is_regular_file() && EstSource(entree.path()))
-                VerifierFichier(aRacine, entree.path(), aDossier, aTable, infractions);
+        for (const auto &entree : fs::recursive_directory_iterator(aChemin)) {
+            if (!entree.is_regular_file() || !EstSource(entree.path()))
+                continue;
+            const fs::path relatif = fs::relative(entree.path().parent_path(), aChemin);
+            const std::string sousDossier =
+                relatif.empty() || relatif == "." ? "" : relatif.begin()->string();
+            VerifierFichier(aRacine, entree.path(), Couche(aTable, aDossier, sousDossier), aTable,
+                            infractions);
+        }
     };
     if (fs::is_directory(aRacine / "src"))
         for (const auto &entree : fs::directory_iterator(aRacine / "src"))

@@ -20,10 +20,9 @@ protected:
                  ("couches-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Racine);
-        Table = {{"platform", {}},
-                 {"core", {"platform"}},
-                 {"transport", {"core"}},
-                 {"security", {"transport"}},
+        Table = {{"platform", {}},        {"core", {"platform"}},
+                 {"transport", {"core"}}, {"security", {"transport"}},
+                 {"skin", {"platform"}},  {"ui", {"security", "skin"}},
                  {"app", {"security"}}};
     }
     void TearDown() override { fs::remove_all(Racine); }
@@ -55,6 +54,17 @@ TEST_F(ArbreEssai, IncludingAFolderAboveNamesTheFileAndTheLine)
     EXPECT_EQ(infractions[0].Fichier, "src/transport/Tcp.cpp");
     EXPECT_EQ(infractions[0].Ligne, 3);
     EXPECT_NE(infractions[0].Message.find("transport includes security"), std::string::npos);
+}
+
+TEST_F(ArbreEssai, ANestedFolderTheTableNamesIsALayerOfItsOwn)
+{
+    Ecrire("src/ui/Fenetre.cpp", "#include \"ui/skin/Bouton.h\"\n#include \"security/A.h\"\n");
+    Ecrire("src/ui/skin/Bouton.cpp", "#include \"platform/P.h\"\n#include \"ui/Fenetre.h\"\n");
+    const auto infractions = couches::Verifier(Racine, Table);
+    ASSERT_EQ(infractions.size(), 1u);
+    EXPECT_EQ(infractions[0].Fichier, "src/ui/skin/Bouton.cpp");
+    EXPECT_EQ(infractions[0].Ligne, 2);
+    EXPECT_NE(infractions[0].Message.find("skin includes ui"), std::string::npos);
 }
 
 TEST_F(ArbreEssai, AFolderMissingFromTheTableIsReported)

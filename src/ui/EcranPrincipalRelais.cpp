@@ -1,0 +1,491 @@
+#include "ui/EcranPrincipalRelais.h"
+
+#include "platform/Exception.h"
+#include "platform/I_BoiteMessage.h"
+#include "relay/I_AdministrationGestionPublication.h"
+#include "relay/I_PersonnalisationRelais.h"
+#include "orders/I_Serveur.h"
+#include "session/PublisherServeur.h"
+#include "shell/ApplicationOrvane.h"
+#include "shell/Const_Guids.h"
+#include "shell/Const_Service.h"
+#include "shell/DictionnaireExtensions.h"
+#include "ui/Const_Fenetres.h"
+#include "ui/FrameUtilisateursConnectesServeur.h"
+#include "ui/I_AffichageTemporaire.h"
+#include "ui/TexteArretRelais.h"
+#include "ui/skin/BandeauTitre.h"
+#include "ui/skin/BoutonImage.h"
+#include "ui/skin/BoutonSkin.h"
+#include "ui/skin/Images.h"
+#include "ui/skin/PanelArrondi.h"
+#include "ui/skin/PanelSkin.h"
+#include "ui/skin/Skin.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int LARGEUR_FENETRE = 800;
+constexpr int HAUTEUR_FENETRE = 585;
+constexpr int HAUTEUR_BANDEAU = 64;
+constexpr int HAUTEUR_INFOS_BASE = 26;
+constexpr int HAUTEUR_STATUT = 52;
+constexpr int MARGE_BOUTON_DROITE = 4;
+constexpr int ECART_AVANT_VERROU = 16;
+
+const char *const NOMS_IMAGES_BOUTONS[] = {"BandeauRelaisConnectes", "BandeauRelaisConnexion",
+                                           "BandeauRelaisSecurite"};
+const TRessourceTexte *const AIDES_BOUTONS[] = {&ressources::FE_UtilisateursConnectes,
+                                                &ressources::FE_ParametresConnexion,
+                                                &ressources::FE_ParametresSecurite};
+
+void Colorer(QWidget *aWidget, const QColor &aCouleur)
+{
+    aWidget->setStyleSheet(QStringLiteral("color: %1;").arg(aCouleur.name()));
+}
+
+} // namespace
+
+TContexteEcranPrincipal
+TContexteEcranPrincipal::DeLApplication(TMulticastEventsManager *aEvenements)
+{
+    TContexteEcranPrincipal contexte;
+    // The server belongs to its module, which outlives the window.
+    const auto serveur = TSingletonDictionnaireExtensions::Obtenir<IServeur>(guids::IServeur);
+    contexte.Serveur = serveur.get();
+    contexte.Publication =
+        TSingletonDictionnaireExtensions::Obtenir<IAdministrationGestionPublication>(
+            guids::IAdministrationGestionPublication);
+    contexte.Sequence = TSingletonDictionnaireExtensions::Obtenir<IPersonnalisationRelais>(
+        guids::IPersonnalisationRelais);
+    contexte.Evenements = aEvenements;
+    contexte.TerminerApplication = [] { TApplicationOrvane::Terminer(); };
+    return contexte;
+}
+
+TEcranPrincipalRelais::TEcranPrincipalRelais(TContexteEcranPrincipal aContexte, QWidget *aParent)
+    : QMainWindow(aParent), FContexte(std::move(aContexte))
+{
+    FormCreate();
+}
+
+TEcranPrincipalRelais::~TEcranPrincipalRelais()
+{
+    if (FContexte.Evenements)
+        FContexte.Evenements->Evenement<TInfosServeurDonneeChangeEvent>().Remove(
+            {this, &TEcranPrincipalRelais::SurInfosServeurDonneeChange});
+    if (TPublisherServeur *publisher =
+            FContexte.Serveur ? FContexte.Serveur->PublisherServeur() : nullptr)
+        publisher->Desabonner(this);
+}
+
+// ---------------------------------------------------------------- building
+
+void TEcranPrincipalRelais::FormCreate()
+{
+    setObjectName(QStringLiteral("EcranPrincipalRelais"));
+    resize(LARGEUR_FENETRE, HAUTEUR_FENETRE);
+    CreerMenus();
+
+    auto *fond = new QWidget(this);
+    auto *disposition = new QVBoxLayout(fond);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    CreerBandeau();
+    disposition->addWidget(FBandeau);
+    disposition->addWidget(FPanelInfosBase);
+    disposition->addWidget(CreerCorps(), 1);
+    disposition->addWidget(CreerStatut());
+    setCentralWidget(fond);
+
+    // No administrator lock exists yet: its button stays hidden.
+    FBtnVerrou->hide();
+    FPanneauCourant = PanneauUtilisateurs;
+    MarquerBoutonCourant(FPanneauCourant);
+    MettreAJourCommandesService();
+
+    if (TPublisherServeur *publisher =
+            FContexte.Serveur ? FContexte.Serveur->PublisherServeur() : nullptr) {
+        publisher->Abonner(this, NomEvenementServeur(ES_QueryDesactivation),
+                           [this](const QString &, void *aArgument) {
+                               if (aArgument)
+                                   SurQueryDesactivation(*static_cast<bool *>(aArgument));
+                           });
+        publisher->Abonner(this, NomEvenementServeur(ES_OnChangementActivationTcp),
+                           [this](const QString &, void *aArgument) {
+                               SurChangementActivation(aArgument ? *static_cast<bool *>(aArgument)
+                                                                 : ServeurActif());
+                           });
+    }
+    if (FContexte.Evenements)
+        FContexte.Evenements->Evenement<TInfosServeurDonneeChangeEvent>().Add(
+            {this, &TEcranPrincipalRelais::SurInfosServeurDonneeChange});
+    AfficherEtat();
+}
+
+void TEcranPrincipalRelais::CreerMenus()
+{
+    QMenu *fichier = menuBar()->addMenu(platform::Texte(ressources::FE_Fichier));
+    FCmdActiverServeur = fichier->addAction(platform::Texte(ressources::FE_ActiverServeur));
+    connect(FCmdActiverServeur, &QAction::triggered, this, [this] { BtnActivationClick(); });
+    fichier->addSeparator();
+    FCmdEnregistrerLeService = fichier->addAction(platform::Texte(ressources::FE_CreerService));
+    connect(FCmdEnregistrerLeService, &QAction::triggered, this,
+            [this] { CmdEnregistrerLeServiceClick(); });
+    FCmdDesEnregistrerLeService =
+        fichier->addAction(platform::Texte(ressources::FE_SupprimerService));
+    connect(FCmdDesEnregistrerLeService, &QAction::triggered, this,
+            [this] { CmdDesEnregistrerLeServiceClick(); });
+    fichier->addSeparator();
+    QAction *quitter = fichier->addAction(platform::Texte(ressources::FE_Quitter));
+    connect(quitter, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *aide = menuBar()->addMenu(platform::Texte(ressources::FE_Aide));
+    QAction *apropos = aide->addAction(platform::Texte(ressources::FE_APropos));
+    connect(apropos, &QAction::triggered, this, [this] { AproposClick(); });
+}
+
+void TEcranPrincipalRelais::CreerBandeau()
+{
+    FBandeau = new TBandeauTitre(this);
+    FBandeau->setFixedHeight(HAUTEUR_BANDEAU);
+    FBandeau->DefinirTitre(platform::Texte(ressources::FE_TitreRelais));
+    FBandeau->DefinirTaillePolice(16);
+    for (int i = 0; i < 3; ++i) {
+        auto *bouton = new TBoutonImage(FBandeau);
+        bouton->DefinirImage(QLatin1String(NOMS_IMAGES_BOUTONS[i]));
+        bouton->setText(platform::Texte(*AIDES_BOUTONS[i]));
+        bouton->setToolTip(platform::Texte(*AIDES_BOUTONS[i]));
+        const auto panneau = TypePanneau(i);
+        connect(bouton, &QAbstractButton::pressed, this,
+                [this, panneau] { MarquerBoutonCourant(panneau); });
+        connect(bouton, &QAbstractButton::clicked, this,
+                [this, panneau] { OuvrirPanneauDemande(panneau); });
+        FBoutons[i] = bouton;
+        FBandeau->Disposition()->addWidget(bouton);
+    }
+    FBtnVerrou = new TBoutonImage(FBandeau);
+    FBtnVerrou->DefinirImage(QStringLiteral("VerrouOuvert"));
+    FBandeau->Disposition()->addSpacing(ECART_AVANT_VERROU);
+    FBandeau->Disposition()->addWidget(FBtnVerrou);
+    // The buttons are placed from the band's right edge.
+    FBandeau->Disposition()->setContentsMargins(14, 0, MARGE_BOUTON_DROITE, 0);
+
+    FPanelInfosBase = new TPanelSkin(this);
+    FPanelInfosBase->setFixedHeight(HAUTEUR_INFOS_BASE);
+    auto *infos = new QHBoxLayout(FPanelInfosBase);
+    infos->setContentsMargins(8, 0, 8, 0);
+    infos->setSpacing(0);
+    FLabelTitreBase = new QLabel(QStringLiteral(" ") + platform::Texte(ressources::FE_Base) +
+                                     QStringLiteral(" : "),
+                                 FPanelInfosBase);
+    FLabelNomBase = new QLabel(FPanelInfosBase);
+    QFont gras = FLabelNomBase->font();
+    gras.setBold(true);
+    FLabelNomBase->setFont(gras);
+    Colorer(FLabelTitreBase, skin::Couleurs().Sombre);
+    Colorer(FLabelNomBase, skin::Couleurs().Sombre);
+    infos->addWidget(FLabelTitreBase);
+    infos->addWidget(FLabelNomBase);
+    infos->addStretch();
+}
+
+QWidget *TEcranPrincipalRelais::CreerCorps()
+{
+    auto *principal = new QWidget(this);
+    auto *disposition = new QVBoxLayout(principal);
+    disposition->setContentsMargins(8, 8, 8, 8);
+    FBordure = new TPanelArrondi(principal);
+    FBordure->DefinirCouleurBordure(skin::Couleurs().Bordure);
+    FBordure->DefinirCouleurFond(Qt::white);
+    disposition->addWidget(FBordure);
+
+    auto *dansBordure = new QVBoxLayout(FBordure);
+    dansBordure->setContentsMargins(6, 6, 6, 6);
+    FPanelGeneral = new TPanelSkin(FBordure);
+    FPanelGeneral->DefinirSansBordure(true);
+    FPanelGeneral->setStyleSheet(QStringLiteral("TPanelSkin { background: #ffffff; }"));
+    dansBordure->addWidget(FPanelGeneral);
+
+    auto *general = new QVBoxLayout(FPanelGeneral);
+    general->setContentsMargins(0, 0, 0, 0);
+    auto *image = new QLabel(FPanelGeneral);
+    const QString nomImage = QStringLiteral("AccueilZEBRelais");
+    image->setPixmap(skin::Image(nomImage, skin::TailleNaturelle(nomImage)));
+    image->setAlignment(Qt::AlignCenter);
+    FPanelImage = image;
+    general->addWidget(FPanelImage);
+    return principal;
+}
+
+QWidget *TEcranPrincipalRelais::CreerStatut()
+{
+    FPanelStatus = new TPanelSkin(this);
+    FPanelStatus->setFixedHeight(HAUTEUR_STATUT);
+    auto *disposition = new QHBoxLayout(FPanelStatus);
+    disposition->setContentsMargins(16, 0, 12, 0);
+    FLabelEtat = new QLabel(FPanelStatus);
+    QFont police = FLabelEtat->font();
+    police.setBold(true);
+    police.setPointSize(13);
+    FLabelEtat->setFont(police);
+    FBtnActivation = new TBoutonSkin(platform::Texte(ressources::FE_ActiverServeur), FPanelStatus);
+    FBtnActivation->setMinimumWidth(170);
+    connect(FBtnActivation, &QPushButton::clicked, this, [this] { BtnActivationClick(); });
+    disposition->addWidget(FLabelEtat);
+    disposition->addStretch();
+    disposition->addWidget(FBtnActivation);
+    return FPanelStatus;
+}
+
+QLabel *TEcranPrincipalRelais::LabelTitreRelais() const
+{
+    return FBandeau->Titre();
+}
+
+TBoutonImage *TEcranPrincipalRelais::Bouton(TypePanneau aPanneau) const
+{
+    return FBoutons[aPanneau];
+}
+
+void TEcranPrincipalRelais::DefinirTitreRelais(const QString &aTitre)
+{
+    FBandeau->DefinirTitre(aTitre);
+}
+
+bool TEcranPrincipalRelais::ImageVisible() const
+{
+    return !FPanelImage->isHidden();
+}
+
+// ---------------------------------------------------------------- state
+
+bool TEcranPrincipalRelais::ServeurActif() const
+{
+    return FContexte.Serveur && FContexte.Serveur->Actif();
+}
+
+void TEcranPrincipalRelais::showEvent(QShowEvent *aEvenement)
+{
+    QMainWindow::showEvent(aEvenement);
+    if (!aEvenement->spontaneous())
+        FormShow();
+}
+
+void TEcranPrincipalRelais::FormShow()
+{
+    QString titre;
+    if (FContexte.Sequence)
+        FContexte.Sequence->TitreFenetre(titre);
+    setWindowTitle(titre.isEmpty() ? QCoreApplication::applicationName() : titre);
+    FPanelImage->setHidden(ServeurActif() || FPanneau);
+    if (ServeurActif()) {
+        FPanneauCourant = PanneauUtilisateurs;
+        MarquerBoutonCourant(FPanneauCourant);
+        OuvrirPanneau(PanneauUtilisateurs);
+    }
+    AfficherEtat();
+}
+
+void TEcranPrincipalRelais::AfficherEtat()
+{
+    const bool actif = ServeurActif();
+    FCmdActiverServeur->setText(
+        platform::Texte(actif ? ressources::FE_ArreterRelais : ressources::FE_MettreEnService));
+    FLabelEtat->setText(
+        platform::Texte(actif ? ressources::FE_RelaisEnService : ressources::FE_RelaisArrete));
+    Colorer(FLabelEtat, actif ? skin::Couleurs().Sombre : skin::Couleurs().Clair);
+    FBtnActivation->setText(FCmdActiverServeur->text());
+    FBtnActivation->setEnabled(FCmdActiverServeur->isEnabled());
+    // The connection parameters can only change while the relay is stopped.
+    FBoutons[PanneauConnexion]->setVisible(!actif);
+    if (auto *affichage = dynamic_cast<IAffichageTemporaire *>(FPanneau))
+        affichage->RafraichirAffichage();
+}
+
+void TEcranPrincipalRelais::SurChangementActivation(bool aActif)
+{
+    if (aActif) {
+        FPanneauCourant = PanneauUtilisateurs;
+        MarquerBoutonCourant(FPanneauCourant);
+        OuvrirPanneau(PanneauUtilisateurs);
+    }
+    AfficherEtat();
+}
+
+void TEcranPrincipalRelais::SurQueryDesactivation(bool &aAutorise)
+{
+    if (!aAutorise || !FContexte.Serveur)
+        return;
+    const QString texte =
+        TexteConfirmationArret(CompterConnectes(FContexte.Serveur->ClientsConnectes()));
+    if (texte.isEmpty())
+        return;
+    aAutorise = platform::BoiteMessage().Afficher(
+                    platform::TypeBoiteMessage::Question, QString(), texte,
+                    {platform::BoutonMessage::Oui, platform::BoutonMessage::Non},
+                    platform::BoutonMessage::Oui) == platform::BoutonMessage::Oui;
+}
+
+void TEcranPrincipalRelais::SurInfosServeurDonneeChange(IInfosServeurDonnee *aInfos,
+                                                        TypeEventInfosServeurDonnee aTypeEvent)
+{
+    if (aTypeEvent == ISD_NomBaseChange && aInfos)
+        FLabelNomBase->setText(aInfos->NomBase());
+}
+
+// ---------------------------------------------------------------- commands
+
+void TEcranPrincipalRelais::BtnActivationClick()
+{
+    if (!FContexte.AccesAutorise() || !FContexte.Publication)
+        return;
+    try {
+        if (ServeurActif())
+            FContexte.Publication->Depublier();
+        else
+            FContexte.Publication->Publier();
+    } catch (const Exception &e) {
+        platform::AfficherErreur(QString(), e.Message());
+    }
+    AfficherEtat();
+}
+
+void TEcranPrincipalRelais::OuvrirPanneauDemande(TypePanneau aPanneau)
+{
+    if (!FContexte.AccesAutorise()) {
+        MarquerBoutonCourant(FPanneauCourant);
+        return;
+    }
+    FPanneauCourant = aPanneau;
+    MarquerBoutonCourant(aPanneau);
+    OuvrirPanneau(aPanneau);
+}
+
+void TEcranPrincipalRelais::OuvrirPanneau(TypePanneau aPanneau)
+{
+    delete FPanneau;
+    FPanneau = nullptr;
+    // The connection and security parameters panels are not there yet: their buttons
+    // show the picture.
+    if (aPanneau == PanneauUtilisateurs) {
+        FPanneau = new TFrameUtilisateursConnectesServeur(FContexte.Serveur, FPanelGeneral);
+        FPanelGeneral->layout()->addWidget(FPanneau);
+    }
+    FPanelImage->setHidden(FPanneau != nullptr);
+}
+
+void TEcranPrincipalRelais::MarquerBoutonCourant(TypePanneau aPanneau)
+{
+    for (int i = 0; i < 3; ++i)
+        FBoutons[i]->DefinirCourant(i == aPanneau);
+}
+
+void TEcranPrincipalRelais::MettreAJourCommandesService()
+{
+    const quint32 etat = FContexte.Service.Etat ? FContexte.Service.Etat() : 0;
+    FCmdEnregistrerLeService->setVisible(true);
+    FCmdDesEnregistrerLeService->setVisible(true);
+    FCmdEnregistrerLeService->setEnabled(etat == 0);
+    FCmdDesEnregistrerLeService->setEnabled(etat != 0);
+}
+
+void TEcranPrincipalRelais::CmdEnregistrerLeServiceClick()
+{
+    if (!FContexte.AccesAutorise())
+        return;
+    if (FContexte.Service.Installer)
+        FContexte.Service.Installer();
+    MettreAJourCommandesService();
+}
+
+void TEcranPrincipalRelais::CmdDesEnregistrerLeServiceClick()
+{
+    if (!FContexte.AccesAutorise())
+        return;
+    const TOperationsService &service = FContexte.Service;
+    if (service.EstLance && service.EstLance()) {
+        platform::AfficherInformation(
+            QString(), platform::Texte(ressources::FE_CommandeHorsService)
+                           .arg(service.NomApplication ? service.NomApplication() : QString()));
+        return;
+    }
+    if (service.Desinstaller)
+        service.Desinstaller();
+    const quint32 etat = service.Etat ? service.Etat() : 0;
+    if (etat < std::size(ressources::EtatService))
+        platform::AfficherInformation(
+            QString(), platform::Texte(ressources::EtatService[etat])
+                           .arg(service.TitreService ? service.TitreService() : QString()));
+    MettreAJourCommandesService();
+}
+
+void TEcranPrincipalRelais::AproposClick()
+{
+    if (FContexte.Sequence)
+        FContexte.Sequence->AfficherAPropos();
+}
+
+void TEcranPrincipalRelais::Idle(QObject *aSender, bool &aDone)
+{
+    if (FContexte.Sequence)
+        FContexte.Sequence->Avancer(aSender, aDone);
+}
+
+// ---------------------------------------------------------------- closing
+
+void TEcranPrincipalRelais::DesactiverServeur()
+{
+    // Not forced: the deactivation query asks the administrator when someone is connected.
+    if (ServeurActif())
+        FContexte.Serveur->Arreter(MDA_DeconnexionParAdministrateur);
+}
+
+bool TEcranPrincipalRelais::FormCloseQuery()
+{
+    if (!FContexte.AccesAutorise())
+        return false;
+    // With somebody connected the deactivation asks its own question; asking here too
+    // would ask twice. A relay in service that serves nobody is confirmed here.
+    if (ServeurActif()) {
+        const TypeComptesConnectes comptes =
+            CompterConnectes(FContexte.Serveur->ClientsConnectes());
+        if (comptes.Utilisateurs == 0 && comptes.ServeursWeb == 0 &&
+            platform::BoiteMessage().Afficher(
+                platform::TypeBoiteMessage::Question, QString(),
+                platform::Texte(ressources::FE_QuitterRelais),
+                {platform::BoutonMessage::Oui, platform::BoutonMessage::Non},
+                platform::BoutonMessage::Oui) != platform::BoutonMessage::Oui)
+            return false;
+    }
+    DesactiverServeur();
+    return !ServeurActif();
+}
+
+void TEcranPrincipalRelais::FormClose()
+{
+    if (FContexte.Service.EstLance && FContexte.Service.EstLance())
+        DesactiverServeur();
+    delete FPanneau;
+    FPanneau = nullptr;
+    DesactiverServeur();
+    if (FContexte.TerminerApplication)
+        FContexte.TerminerApplication();
+}
+
+void TEcranPrincipalRelais::closeEvent(QCloseEvent *aEvenement)
+{
+    if (!FormCloseQuery()) {
+        aEvenement->ignore();
+        return;
+    }
+    FormClose();
+    aEvenement->accept();
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The relay's main window: whether the relay is in service and the command that changes it,
+// the three panel buttons whose panels it shows inside itself (connected users for now; the
+// connection and security parameters open nothing yet), the base the relay serves, the
+// service commands of the Fichier menu, and the idle work that drives the connection
+// sequence. Every command first asks for access (granted while no administrator
+// authentication exists). It takes the headless main window's place when a display exists.
+#include "relay/I_FenetresRelais.h"
+#include "relay/I_InfosServeurDonnee.h"
+#include "ui/OperationsService.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class IAdministrationGestionPublication;
+class IPersonnalisationRelais;
+class IServeur;
+class QAction;
+class QLabel;
+class QWidget;
+class TBandeauTitre;
+class TBoutonImage;
+class TBoutonSkin;
+class TMulticastEventsManager;
+class TPanelArrondi;
+class TPanelSkin;
+
+struct TContexteEcranPrincipal {
+    // The relay's server session (not owned; outlives the window).
+    IServeur *Serveur = nullptr;
+    std::shared_ptr<IAdministrationGestionPublication> Publication;
+    std::shared_ptr<IPersonnalisationRelais> Sequence;
+    // Where the base-name changes are raised (none: the name stays empty).
+    TMulticastEventsManager *Evenements = nullptr;
+    TOperationsService Service = TOperationsService::DeLApplication();
+    // The administrator's access at this moment.
+    std::function<bool()> AccesAutorise = [] { return true; };
+    // Ends the program once the window is closed.
+    std::function<void()> TerminerApplication;
+
+    // The services the application published, its events manager and its end.
+    static TContexteEcranPrincipal DeLApplication(TMulticastEventsManager *aEvenements);
+};
+
+class TEcranPrincipalRelais : public QMainWindow, public IFenetreRelais
+{
+    Q_OBJECT
+
+public:
+    enum TypePanneau { PanneauUtilisateurs, PanneauConnexion, PanneauSecurite };
+
+    explicit TEcranPrincipalRelais(TContexteEcranPrincipal aContexte, QWidget *aParent = nullptr);
+    ~TEcranPrincipalRelais() override;
+
+    // ---- IFenetreRelais ----
+    void Afficher() override { show(); }
+    void Masquer() override { hide(); }
+    void Activer(bool aActive) override { setEnabled(aActive); }
+    bool Visible() const override { return isVisible(); }
+
+    void DefinirTitreRelais(const QString &aTitre);
+    // One step of the connection sequence (the application's idle work); a step that acted
+    // sets aDone false.
+    void Idle(QObject *aSender, bool &aDone);
+
+    // ---- Commands (menu items and buttons call these) ----
+    void BtnActivationClick();
+    void BtnAccesClientClick() { OuvrirPanneauDemande(PanneauUtilisateurs); }
+    void BtnParametresConnexionClick() { OuvrirPanneauDemande(PanneauConnexion); }
+    void BtnParametresSecuriteClick() { OuvrirPanneauDemande(PanneauSecurite); }
+    void CmdEnregistrerLeServiceClick();
+    void CmdDesEnregistrerLeServiceClick();
+    void AproposClick();
+
+    // ---- What the window shows (tests, screenshots) ----
+    QLabel *LabelEtat() const { return FLabelEtat; }
+    QLabel *LabelNomBase() const { return FLabelNomBase; }
+    QLabel *LabelTitreRelais() const;
+    TBoutonSkin *BtnActivation() const { return FBtnActivation; }
+    QAction *CmdActiverServeur() const { return FCmdActiverServeur; }
+    QAction *CmdEnregistrerLeService() const { return FCmdEnregistrerLeService; }
+    QAction *CmdDesEnregistrerLeService() const { return FCmdDesEnregistrerLeService; }
+    TBoutonImage *Bouton(TypePanneau aPanneau) const;
+    TBoutonImage *BtnVerrou() const { return FBtnVerrou; }
+    TypePanneau PanneauCourant() const { return FPanneauCourant; }
+    // The embedded panel shown (nullptr: none, the picture is shown).
+    QWidget *Panneau() const { return FPanneau; }
+    bool ImageVisible() const;
+
+protected:
+    void showEvent(QShowEvent *aEvenement) override;
+    void closeEvent(QCloseEvent *aEvenement) override;
+
+private:
+    void FormCreate();
+    void CreerMenus();
+    void CreerBandeau();
+    QWidget *CreerCorps();
+    QWidget *CreerStatut();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+
+    void AfficherEtat();
+    void SurChangementActivation(bool aActif);
+    void SurQueryDesactivation(bool &aAutorise);
+    void SurInfosServeurDonneeChange(IInfosServeurDonnee *aInfos,
+                                     TypeEventInfosServeurDonnee aTypeEvent);
+    void OuvrirPanneauDemande(TypePanneau aPanneau);
+    void OuvrirPanneau(TypePanneau aPanneau);
+    void MarquerBoutonCourant(TypePanneau aPanneau);
+    void MettreAJourCommandesService();
+    bool ServeurActif() const;
+    void DesactiverServeur();
+
+    TContexteEcranPrincipal FContexte;
+    TPanelArrondi *FBordure = nullptr;
+    TBandeauTitre *FBandeau = nullptr;
+    TPanelSkin *FPanelInfosBase = nullptr;
+    QLabel *FLabelTitreBase = nullptr;
+    QLabel *FLabelNomBase = nullptr;
+    TPanelSkin *FPanelGeneral = nullptr;
+    QWidget *FPanelImage = nullptr;
+    QWidget *FPanneau = nullptr;
+    TPanelSkin *FPanelStatus = nullptr;
+    QLabel *FLabelEtat = nullptr;
+    TBoutonSkin *FBtnActivation = nullptr;
+    TBoutonImage *FBoutons[3] = {};
+    TBoutonImage *FBtnVerrou = nullptr;
+    QAction *FCmdActiverServeur = nullptr;
+    QAction *FCmdEnregistrerLeService = nullptr;
+    QAction *FCmdDesEnregistrerLeService = nullptr;
+    TypePanneau FPanneauCourant = PanneauUtilisateurs;
+};

@@ -1,0 +1,128 @@
+// zebcaptures: draws each window of the relay in a known state, off-screen, and writes one
+// PNG per window into the folder given (build/screenshots by default), so that anyone can
+// look at them without a display.
+#include "InformationApplicationZeb.h"
+#include "ListeFigee.h"
+#include "RelaisEnMemoire.h"
+#include "relay/Const_Relais.h"
+#include "relay/Const_RelaisClient.h"
+#include "relay/InfosServeurDonnee.h"
+#include "shell/Const_Guids.h"
+#include "shell/DictionnaireExtensions.h"
+#include "shell/MulticastEvent.h"
+#include "ui/EcranPrincipalRelais.h"
+#include "ui/FrameUtilisateursConnectesServeur.h"
+#include "ui/InterfaceGraphique.h"
+#include "ui/TexteArretRelais.h"
+#include "ui/skin/DialogueMessage.h"
+#include "ui/skin/FenetrePatience.h"
+#include "ui/skin/Skin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <cstdio>
+
+void RecenserClassesSerialisation();
+
+namespace
+{
+
+QString Dossier;
+int Echecs = 0;
+
+void Enregistrer(QWidget &aFenetre, const QString &aNom)
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QString chemin = QDir(Dossier).filePath(aNom + QStringLiteral(".png"));
+    if (aFenetre.grab().save(chemin)) {
+        std::printf("%s\n", qUtf8Printable(chemin));
+    } else {
+        std::fprintf(stderr, "cannot write %s\n", qUtf8Printable(chemin));
+        ++Echecs;
+    }
+}
+
+TContexteEcranPrincipal Contexte(TRelaisEnMemoire &aRelais, TMulticastEventsManager &aEvenements)
+{
+    TContexteEcranPrincipal contexte;
+    contexte.Serveur = &aRelais.Serveur();
+    contexte.Publication = aRelais.Admin();
+    contexte.Evenements = &aEvenements;
+    contexte.Service.Etat = [] { return quint32(0); };
+    contexte.Service.EstLance = [] { return false; };
+    return contexte;
+}
+
+void EcransPrincipaux()
+{
+    TRelaisEnMemoire relais;
+    TMulticastEventsManager evenements;
+    TEcranPrincipalRelais ecran(Contexte(relais, evenements));
+    ecran.DefinirTitreRelais(QStringLiteral("Relais ZEB"));
+    ecran.show();
+    Enregistrer(ecran, QStringLiteral("ecran-principal-arrete"));
+
+    TInfosServeurDonnee infos;
+    infos.SetGestionnaireEvenements(&evenements);
+    infos.SetNomBase(QStringLiteral("Emploi du temps 2024-2025"));
+    ecran.BtnActivationClick();
+    relais.Connecter(GP_Client, QStringLiteral("martin"));
+    relais.Connecter(GP_Client, QStringLiteral("dupont"));
+    relais.Connecter(GP_ServeurHttp, QStringLiteral("ADMIN"));
+    TRelaisEnMemoire::Attendre([&] { return false; }, 300);
+    Enregistrer(ecran, QStringLiteral("ecran-principal-en-service"));
+}
+
+void PageUtilisateurs()
+{
+    TFrameUtilisateursConnectesServeur page(std::make_shared<TListeFigee>());
+    page.resize(780, 300);
+    page.show();
+    Enregistrer(page, QStringLiteral("utilisateurs-connectes"));
+}
+
+void Boites()
+{
+    TDialogueMessage question(
+        platform::TypeBoiteMessage::Question, QString(), TexteConfirmationArret({2, 1}),
+        {platform::BoutonMessage::Oui, platform::BoutonMessage::Non}, platform::BoutonMessage::Oui);
+    question.show();
+    Enregistrer(question, QStringLiteral("boite-confirmation-arret"));
+
+    TDialogueMessage erreur(platform::TypeBoiteMessage::Erreur, QString(),
+                            platform::Texte(ressources::TR_ActivationRelaisImpossible),
+                            {platform::BoutonMessage::Ok}, platform::BoutonMessage::Ok);
+    erreur.show();
+    Enregistrer(erreur, QStringLiteral("boite-erreur"));
+
+    TFenetrePatience patience(platform::Texte(ressources::RC_ConnexionEnCours));
+    patience.show();
+    patience.DefinirPosition(40);
+    Enregistrer(patience, QStringLiteral("fenetre-patience"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Relais ZEB"));
+    RecenserClassesSerialisation();
+    // The edition's identity, as the relay publishes it (the QUARIMO.net servers' name).
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        guids::IInformationApplication, std::make_shared<TInformationApplicationZeb>());
+    skin::Appliquer(application);
+    Dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    if (!QDir().mkpath(Dossier)) {
+        std::fprintf(stderr, "cannot create %s\n", qUtf8Printable(Dossier));
+        return 1;
+    }
+    EcransPrincipaux();
+    PageUtilisateurs();
+    Boites();
+    return Echecs == 0 ? 0 : 1;
+}
