@@ -33,6 +33,7 @@ int main(int argc, char **argv)
         TInstanceApplicationOrvane::Instance().Executer();
     // Stopping already: a late signal changes nothing.
     platform::DetacherSignauxArret();
+    const int code = TInstanceApplicationOrvane::Instance().CodeSortie();
     TInstanceApplicationOrvane::Liberer();
-    return 0;
+    return code;
 }
