@@ -1,4 +1,5 @@
 #include "BoiteMessageEssai.h"
+#include "TestHelpers.h"
 #include "platform/I_BoiteMessage.h"
 #include "shell/ApplicationOrvane.h"
 #include "shell/CmdLine.h"
@@ -417,4 +418,47 @@ TEST(ServiceNTOrvane, StopControlReportsOnceAndEndsTheLoop)
     service.Arreter(); // the end of the program does not report again
     service.DefinirNotification({});
     EXPECT_EQ(rapports, QStringList({"READY=1", "STOPPING=1"}));
+}
+
+TEST(ServiceNTOrvane, WatchdogIntervalComesFromTheServiceManagerForThisProcessOnly)
+{
+    const struct {
+        const char *usec, *pid;
+        qint64 attendu;
+    } cas[] = {{"", "", 0},           {"abc", "", 0},          {"0", "", 0},
+               {"-5000", "", 0},      {"60000000", "", 60000}, {"60000000", "42", 60000},
+               {"60000000", "43", 0}, {"1500", "", 1}};
+    for (const auto &c : cas)
+        EXPECT_EQ(TServiceNTOrvane::DelaiChienDeGarde(c.usec, c.pid, 42), c.attendu)
+            << c.usec << " " << c.pid;
+}
+
+TEST(ServiceNTOrvane, WatchdogPingsComeFromTheLoopAndEndWithTheStop)
+{
+    TServiceNTOrvane &service = TServiceNTOrvane::Instance();
+    QStringList rapports;
+    service.DefinirNotification(
+        [&](const QByteArray &etat) { rapports << QString::fromLatin1(etat); });
+    qputenv("WATCHDOG_USEC", "20000"); // a ping every 10 ms
+    platform::TBoucleEvenements::Instance().Reinitialiser();
+    service.Demarrer();
+    qunsetenv("WATCHDOG_USEC");
+    QTimer arret;
+    QObject::connect(&arret, &QTimer::timeout, [&] {
+        if (rapports.count("WATCHDOG=1") >= 3)
+            service.CtrlHandler(1);
+    });
+    arret.start(5);
+    QTimer::singleShot(10000, [&] { service.CtrlHandler(1); }); // no ping at all: fail, not hang
+    platform::TBoucleEvenements::Instance().Boucler();
+    arret.stop();
+    // Nothing pings once the stop is reported, even if the loop ran on.
+    zebtest::AttendreQue([] { return false; }, 50);
+    service.Arreter();
+    service.DefinirNotification({});
+    ASSERT_GE(rapports.size(), 5);
+    EXPECT_EQ(rapports.first(), "READY=1");
+    EXPECT_EQ(rapports.last(), "STOPPING=1");
+    EXPECT_EQ(rapports.mid(1, rapports.size() - 2),
+              QStringList(rapports.size() - 2, QStringLiteral("WATCHDOG=1")));
 }
