@@ -7,6 +7,7 @@
 #include "OptionsInformation.h"
 #include "platform/Environnement.h"
 #include "platform/SignauxArret.h"
+#include "shell/CmdLine.h"
 
 #include <QApplication>
 #include <csignal>
@@ -24,7 +25,8 @@ int main(int argc, char **argv)
         std::fputs(qUtf8Printable(*texte), stdout);
         return 0;
     }
-    const bool modeService = parametres.contains(QStringLiteral("-svc"));
+    const bool modeService =
+        CommutateurServicePresent(QStringList{QString::fromLocal8Bit(argv[0])} + parametres);
     // The service manager's reload sends SIGHUP: the service keeps running.
     if (modeService)
         std::signal(SIGHUP, SIG_IGN);

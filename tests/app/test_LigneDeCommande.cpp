@@ -98,20 +98,23 @@ TEST(LigneDeCommande, ServiceCommandsExitNonZeroAndNeverReportSuccessAfterAFailu
 
 TEST(LigneDeCommande, TheServiceKeepsRunningWhenItsManagerReloadsIt)
 {
-    QTemporaryDir dossier;
-    essai::TSocketNotification notifications(dossier.filePath("notify"));
-    QProcess relais;
-    QProcessEnvironment environnement = essai::EnvironnementRelais(dossier.filePath("relais"));
-    environnement.insert("NOTIFY_SOCKET", dossier.filePath("notify"));
-    relais.setProcessEnvironment(environnement);
-    relais.start(ZEBRELAIS_EXE, {"-svc"});
-    ASSERT_TRUE(relais.waitForStarted(10000));
-    ASSERT_EQ(notifications.Lire(), "READY=1");
-    // Both pending at once: SIGHUP is delivered first and would end the process first.
-    ::kill(pid_t(relais.processId()), SIGHUP);
-    ::kill(pid_t(relais.processId()), SIGTERM);
-    ASSERT_TRUE(relais.waitForFinished(30000));
-    EXPECT_EQ(relais.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(relais.exitCode(), 0);
-    EXPECT_EQ(notifications.Lire(), "STOPPING=1");
+    for (const QString &commutateur : {QString("-svc"), QString("/SVC")}) {
+        SCOPED_TRACE(commutateur.toStdString());
+        QTemporaryDir dossier;
+        essai::TSocketNotification notifications(dossier.filePath("notify"));
+        QProcess relais;
+        QProcessEnvironment environnement = essai::EnvironnementRelais(dossier.filePath("relais"));
+        environnement.insert("NOTIFY_SOCKET", dossier.filePath("notify"));
+        relais.setProcessEnvironment(environnement);
+        relais.start(ZEBRELAIS_EXE, {commutateur});
+        ASSERT_TRUE(relais.waitForStarted(10000));
+        ASSERT_EQ(notifications.Lire(), "READY=1");
+        // Both pending at once: SIGHUP is delivered first and would end the process first.
+        ::kill(pid_t(relais.processId()), SIGHUP);
+        ::kill(pid_t(relais.processId()), SIGTERM);
+        ASSERT_TRUE(relais.waitForFinished(30000));
+        EXPECT_EQ(relais.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(relais.exitCode(), 0);
+        EXPECT_EQ(notifications.Lire(), "STOPPING=1");
+    }
 }
