@@ -4,19 +4,32 @@
 // as it starts (or spares the run altogether when nothing has started yet). Only the dynamic
 // loader's work before main is out of reach: a signal then takes its default action.
 #include "ApplicationRelais.h"
+#include "OptionsInformation.h"
 #include "platform/Environnement.h"
 #include "platform/SignauxArret.h"
+#include "shell/CmdLine.h"
 
 #include <QApplication>
+#include <csignal>
+#include <cstdio>
 
 void RecenserClassesSerialisation();
 
 int main(int argc, char **argv)
 {
     platform::CapterSignauxArret();
-    bool modeService = false;
+    QStringList parametres;
     for (int i = 1; i < argc; ++i)
-        modeService = modeService || QByteArray(argv[i]) == "-svc";
+        parametres << QString::fromLocal8Bit(argv[i]);
+    if (const auto texte = TexteOptionInformation(parametres)) {
+        std::fputs(qUtf8Printable(*texte), stdout);
+        return 0;
+    }
+    const bool modeService =
+        CommutateurServicePresent(QStringList{QString::fromLocal8Bit(argv[0])} + parametres);
+    // The service manager's reload sends SIGHUP: the service keeps running.
+    if (modeService)
+        std::signal(SIGHUP, SIG_IGN);
     platform::PreparerPlateformeGraphique(modeService);
     QApplication plateforme(argc, argv);
 
@@ -33,6 +46,7 @@ int main(int argc, char **argv)
         TInstanceApplicationOrvane::Instance().Executer();
     // Stopping already: a late signal changes nothing.
     platform::DetacherSignauxArret();
+    const int code = TInstanceApplicationOrvane::Instance().CodeSortie();
     TInstanceApplicationOrvane::Liberer();
-    return 0;
+    return code;
 }

@@ -73,6 +73,10 @@ public:
     }
     void SetInactiviteActive(bool aActive) { FInactiviteActive = aActive; }
 
+    // The exit status of the run (codes_sortie): set by the command-line commands.
+    int CodeSortie() const { return FCodeSortie; }
+    void DefinirCodeSortie(int aCode) { FCodeSortie = aCode; }
+
     // Ends the message loop (the platform application is terminated).
     static void Terminer();
     static bool Terminee();
@@ -104,6 +108,7 @@ private:
     bool FPremiereBoucleFaite = false;
     bool FDansBoucle = false;
     bool FCrochetInstalle = false;
+    int FCodeSortie = 0;
 };
 
 class TApplicationDBOrvane : public TApplicationOrvane

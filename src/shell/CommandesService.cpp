@@ -4,6 +4,7 @@
 #include "platform/I_BoiteMessage.h"
 #include "shell/ApplicationOrvane.h"
 #include "shell/CmdLine.h"
+#include "shell/CodesSortie.h"
 #include "shell/Const_Guids.h"
 #include "shell/Const_Service.h"
 #include "shell/DictionnaireExtensions.h"
@@ -22,11 +23,17 @@ namespace
 
 enum TypeCommandeService { CS_Aucune, CS_Installer, CS_Desinstaller, CS_DesinstallerTout };
 
+class EParametreManquant : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 QString LireOption(const QString &nom, bool requise)
 {
     QString valeur;
     if (!TCmdLine::ValeurParam(nom, valeur) && requise)
-        throw Exception(platform::Texte(ressources::ParametreManquant).arg(nom));
+        throw EParametreManquant(platform::Texte(ressources::ParametreManquant).arg(nom));
     return valeur;
 }
 
@@ -56,6 +63,16 @@ QString LigneSupplementaire()
 void Informer(const QString &texte)
 {
     platform::AfficherInformation(QString(), texte);
+}
+
+// The outcome of an installation or a removal: the success text, or why it failed followed
+// by the request to try again. True on success.
+bool Rapporter(bool reussi, const QString &succes)
+{
+    if (!reussi && !TServiceControlManager::DerniereErreur().isEmpty())
+        platform::AfficherErreur(QString(), TServiceControlManager::DerniereErreur());
+    Informer(reussi ? succes : platform::Texte(ressources::RenouvelerOperation));
+    return reussi;
 }
 
 } // namespace
@@ -93,20 +110,19 @@ bool TApplicationCommuneOrvane::TraiterCommandesService()
             LireOption(QStringLiteral("Critere"), commande == CS_DesinstallerTout);
         service.SetParametresLigneDeCommande(LigneSupplementaire());
 
+        bool reussi = true;
         switch (commande) {
         case CS_Installer:
-            Informer(TServiceControlManager::InstallerServiceNT(service)
-                         ? platform::Texte(ressources::ServiceInstalle).arg(nomApplication)
-                         : platform::Texte(ressources::RenouvelerOperation));
+            reussi = Rapporter(TServiceControlManager::InstallerServiceNT(service),
+                               platform::Texte(ressources::ServiceInstalle).arg(nomApplication));
             break;
         case CS_Desinstaller:
-            Informer(TServiceControlManager::DesinstallerServiceNT(service.Identifiant())
-                         ? platform::Texte(ressources::ServiceDesinstalle).arg(nomApplication)
-                         : platform::Texte(ressources::RenouvelerOperation));
+            reussi = Rapporter(TServiceControlManager::DesinstallerServiceNT(service.Identifiant()),
+                               platform::Texte(ressources::ServiceDesinstalle).arg(nomApplication));
             break;
         case CS_DesinstallerTout: {
             QString message;
-            TServiceControlManager::DesinstallerServicesOrvane(critere, message);
+            reussi = TServiceControlManager::DesinstallerServicesOrvane(critere, message);
             if (!message.isEmpty())
                 Informer(message);
             break;
@@ -114,8 +130,13 @@ bool TApplicationCommuneOrvane::TraiterCommandesService()
         case CS_Aucune:
             break;
         }
+        DefinirCodeSortie(reussi ? codes_sortie::Succes : codes_sortie::Echec);
+    } catch (const EParametreManquant &e) {
+        platform::AfficherErreur(QString(), e.Message());
+        DefinirCodeSortie(codes_sortie::Utilisation);
     } catch (const Exception &e) {
         platform::AfficherErreur(QString(), e.Message());
+        DefinirCodeSortie(codes_sortie::Echec);
     }
     return true;
 }
@@ -166,9 +187,8 @@ void TApplicationCommuneOrvane::InstallerServiceWindows()
             Informer(platform::Texte(ressources::RenouvelerOperation));
         return;
     }
-    Informer(TServiceControlManager::InstallerServiceNT(Service())
-                 ? platform::Texte(ressources::ServiceInstalle).arg(nom)
-                 : platform::Texte(ressources::RenouvelerOperation));
+    Rapporter(TServiceControlManager::InstallerServiceNT(Service()),
+              platform::Texte(ressources::ServiceInstalle).arg(nom));
 }
 
 void TApplicationCommuneOrvane::DesinstallerServiceWindows()
@@ -180,7 +200,6 @@ void TApplicationCommuneOrvane::DesinstallerServiceWindows()
             Informer(platform::Texte(ressources::RenouvelerOperation));
         return;
     }
-    Informer(TServiceControlManager::DesinstallerServiceNT(Identifiant())
-                 ? platform::Texte(ressources::ServiceDesinstalle).arg(nom)
-                 : platform::Texte(ressources::RenouvelerOperation));
+    Rapporter(TServiceControlManager::DesinstallerServiceNT(Identifiant()),
+              platform::Texte(ressources::ServiceDesinstalle).arg(nom));
 }

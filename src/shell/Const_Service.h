@@ -17,6 +17,25 @@ inline constexpr TRessourceTexte ServiceDesinstalle{
 inline constexpr TRessourceTexte RenouvelerOperation{"RenouvelerOperation",
                                                      "Veuillez renouveler l'opération plus tard."};
 
+// Why an installation or a removal failed, shown before "Veuillez renouveler ...".
+inline constexpr TRessourceTexte DossierUnitesInaccessible{
+    "DossierUnitesInaccessible",
+    "Le dossier des services \"%1\" n'existe pas ou n'est pas accessible en écriture."};
+inline constexpr TRessourceTexte ServiceDejaInstalle{"ServiceDejaInstalle",
+                                                     "Le service \"%1\" est déjà installé."};
+inline constexpr TRessourceTexte ServiceNonInstalle{"ServiceNonInstalle",
+                                                    "Le service \"%1\" n'est pas installé."};
+inline constexpr TRessourceTexte CompteServiceAbsent{
+    "CompteServiceAbsent",
+    "Le compte système \"%1\" n'existe pas : installez le paquet zebrelais, ou créez ce compte "
+    "(adduser --system --group %1)."};
+inline constexpr TRessourceTexte CreationDossierImpossible{
+    "CreationDossierImpossible", "Impossible de créer le dossier \"%1\" : %2"};
+inline constexpr TRessourceTexte SuppressionFichierImpossible{
+    "SuppressionFichierImpossible", "Impossible de supprimer le fichier \"%1\" : %2"};
+inline constexpr TRessourceTexte CommandeSystemctlEchouee{
+    "CommandeSystemctlEchouee", "La commande \"systemctl %1\" a échoué : %2"};
+
 // State of a service after its removal, by state number 0 to 7.
 inline constexpr TRessourceTexte EtatService[8] = {
     {"EtatService0",

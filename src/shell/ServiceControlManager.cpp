@@ -1,16 +1,20 @@
 #include "shell/ServiceControlManager.h"
 
+#include "platform/EcritureAtomique.h"
 #include "platform/Ressources.h"
 #include "shell/Const_Service.h"
 #include "shell/MotDePasseService.h"
+#include "shell/UniteSystemd.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QThread>
+#include <cerrno>
+#include <pwd.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -30,10 +34,27 @@ QString &SystemctlChoisi()
     static QString commande;
     return commande;
 }
+QString &CompteChoisi()
+{
+    static QString compte;
+    return compte;
+}
 int &DelaiApresSuppression()
 {
     static int delai = 1000;
     return delai;
+}
+QString &Erreur()
+{
+    static QString erreur;
+    return erreur;
+}
+
+// Records why the operation failed; false, for the caller to answer.
+bool Echec(const QString &raison)
+{
+    Erreur() = raison;
+    return false;
 }
 
 QString ValeurOuDefaut(const QString &choisi, const char *variable, const char *defaut)
@@ -53,6 +74,7 @@ QString NomUnite(const QString &nomService)
 struct TUniteLue {
     QString Description;
     QString ExecStart;
+    QStringList PartOf;
 };
 
 bool LireUnite(const QString &fichier, TUniteLue &unite)
@@ -65,26 +87,32 @@ bool LireUnite(const QString &fichier, TUniteLue &unite)
             unite.Description = ligne.mid(12);
         else if (ligne.startsWith(QLatin1String("ExecStart=")))
             unite.ExecStart = ligne.mid(10);
+        else if (ligne.startsWith(QLatin1String("PartOf=")))
+            unite.PartOf << ligne.mid(7).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
     return true;
 }
 
-bool EcrireFichier(const QString &nom, const QByteArray &contenu, QFileDevice::Permissions droits)
+constexpr unsigned DroitsUnite = 0644;
+
+// Written whole or not at all; a failure is reported by the writer itself.
+bool EcrireFichier(const QString &nom, const QByteArray &contenu, unsigned droits)
 {
-    QSaveFile fichier(nom);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return false;
-    fichier.setPermissions(droits);
-    fichier.write(contenu);
-    return fichier.commit() && QFile::setPermissions(nom, droits);
+    if (!platform::EcrireFichierAtomique(nom, contenu, nullptr, droits))
+        return Echec(QString());
+    // A file that was already there keeps its permissions otherwise.
+    if (::chmod(QFile::encodeName(nom).constData(), droits) != 0)
+        return Echec(platform::TexteErreurSysteme(errno));
+    return true;
 }
 
-// A unit file value must stay on one line.
-QString SurUneLigne(QString texte)
+bool SupprimerFichier(const QString &nom)
 {
-    texte.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    texte.remove(QLatin1Char('\r'));
-    return texte;
+    QFile fichier(nom);
+    if (!fichier.exists() || fichier.remove())
+        return true;
+    return Echec(
+        platform::Texte(ressources::SuppressionFichierImpossible).arg(nom, fichier.errorString()));
 }
 
 QString FichierCredential(const QString &nomService)
@@ -93,25 +121,35 @@ QString FichierCredential(const QString &nomService)
         .filePath(nomService + QStringLiteral(".motdepasse"));
 }
 
-QString CibleGroupe(const QString &groupe)
+QString FichierCible(const QString &groupe)
 {
-    return groupe + QStringLiteral(".target");
+    return QDir(TServiceControlManager::DossierUnites()).filePath(NomCibleGroupe(groupe));
 }
 
-// Creates the group's target when it is missing; an existing one is left as it is.
-bool AssurerCibleGroupe(const QString &groupe)
+// Writes the credential file in a folder only root enters.
+bool EcrireCredential(const QString &fichier, const QString &forme)
 {
-    const QString fichier =
-        QDir(TServiceControlManager::DossierUnites()).filePath(CibleGroupe(groupe));
-    if (QFile::exists(fichier))
-        return true;
-    const QString contenu =
-        QStringLiteral("[Unit]\nDescription=%1%2\n\n[Install]\n"
-                       "WantedBy=multi-user.target\n")
-            .arg(platform::Texte(ressources::PrefixeServiceOrvane), SurUneLigne(groupe));
-    return EcrireFichier(fichier, contenu.toUtf8(),
-                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                             QFileDevice::ReadOther);
+    const QString dossier = QFileInfo(fichier).path();
+    if (const int erreur = platform::CreerDossier(dossier))
+        return Echec(platform::Texte(ressources::CreationDossierImpossible)
+                         .arg(dossier, platform::TexteErreurSysteme(erreur)));
+    QFile::setPermissions(dossier,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return EcrireFichier(fichier, forme.toUtf8(), 0600);
+}
+
+// Whether a unit left in the folder other than aSauf still belongs to the group's target.
+bool CibleEncoreUtilisee(const QString &cible, const QString &sauf)
+{
+    const QFileInfoList fichiers = QDir(TServiceControlManager::DossierUnites())
+                                       .entryInfoList({QStringLiteral("*.service")}, QDir::Files);
+    for (const QFileInfo &fichier : fichiers) {
+        TUniteLue unite;
+        if (fichier.fileName() != sauf && LireUnite(fichier.absoluteFilePath(), unite) &&
+            unite.PartOf.contains(cible))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -147,100 +185,129 @@ QString TServiceControlManager::FichierUnite(const QString &ANomService)
     return QDir(DossierUnites()).filePath(NomUnite(ANomService));
 }
 
+QString TServiceControlManager::CompteService()
+{
+    return CompteChoisi().isEmpty() ? QString::fromLatin1(CompteServiceParDefaut) : CompteChoisi();
+}
+void TServiceControlManager::DefinirCompteService(const QString &ACompte)
+{
+    CompteChoisi() = ACompte;
+}
+
+QString TServiceControlManager::DerniereErreur()
+{
+    return Erreur();
+}
+
 bool TServiceControlManager::Systemctl(const QStringList &AArguments, QString *ASortie)
 {
     QProcess processus;
     processus.start(ValeurOuDefaut(SystemctlChoisi(), "ZEB_SYSTEMCTL", "systemctl"), AArguments);
-    if (!processus.waitForFinished(30000))
-        return false;
+    const bool fini = processus.waitForFinished(30000);
     if (ASortie)
         *ASortie = QString::fromUtf8(processus.readAllStandardOutput()).trimmed();
-    return processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0;
+    if (fini && processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0)
+        return true;
+    QString raison = QString::fromUtf8(processus.readAllStandardError()).trimmed();
+    if (raison.isEmpty())
+        raison = fini && processus.exitStatus() == QProcess::NormalExit
+                     ? QString::number(processus.exitCode())
+                     : processus.errorString();
+    if (!fini)
+        processus.kill();
+    return Echec(platform::Texte(ressources::CommandeSystemctlEchouee)
+                     .arg(AArguments.join(QLatin1Char(' ')), raison));
 }
 
 bool TServiceControlManager::InstallerServiceNT(const TServiceNTOrvane &AService)
 {
+    Erreur().clear();
     if (AService.EstLance())
         return false;
     const QString dossier = DossierUnites();
     // Writing unit files is the service manager's full access.
     if (!QFileInfo(dossier).isDir() || !QFileInfo(dossier).isWritable())
-        return false;
-    const QString fichier = FichierUnite(AService.Identifiant());
-    if (AService.Identifiant().isEmpty() || QFile::exists(fichier))
-        return false; // the service exists already: creation fails
+        return Echec(platform::Texte(ressources::DossierUnitesInaccessible).arg(dossier));
+    const QString identifiant = AService.Identifiant();
+    const QString fichier = FichierUnite(identifiant);
+    if (identifiant.isEmpty() || QFile::exists(fichier))
+        return Echec(platform::Texte(ressources::ServiceDejaInstalle).arg(identifiant));
+    const QString compte = CompteService();
+    if (!::getpwnam(compte.toLocal8Bit().constData()))
+        return Echec(platform::Texte(ressources::CompteServiceAbsent).arg(compte));
+
+    TypeDescriptionUnite unite;
+    unite.Titre = AService.Titre();
+    unite.Description = AService.Description();
+    unite.Groupe = AService.Groupe();
+    unite.Executable = QCoreApplication::applicationFilePath();
+    unite.Parametres = AService.ParametresLigneDeCommande();
+    unite.Compte = compte;
 
     // The password never goes into the unit: it goes to a file only root reads, which
     // systemd hands to the service as a credential.
-    QString parametres = AService.ParametresLigneDeCommande();
-    QString credential;
-    const QStringList positionnels = ParametresPositionnelsService(parametres);
+    const QStringList positionnels = ParametresPositionnelsService(unite.Parametres);
     if (positionnels.size() >= 3) {
-        credential = FichierCredential(AService.Identifiant());
-        const QDir dossierCredentials(DossierCredentials());
-        if (!QDir().mkpath(dossierCredentials.path()))
-            return false;
-        QFile::setPermissions(dossierCredentials.path(), QFileDevice::ReadOwner |
-                                                             QFileDevice::WriteOwner |
-                                                             QFileDevice::ExeOwner);
-        if (!EcrireFichier(credential, positionnels[2].toUtf8(),
-                           QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return false;
-        parametres = RemplacerMotDePasseParReference(parametres);
+        unite.Credential = FichierCredential(identifiant);
+        unite.Parametres = RemplacerMotDePasseParReference(unite.Parametres);
     }
 
-    QString contenu;
-    contenu += QStringLiteral("[Unit]\n");
-    contenu += QStringLiteral("Description=") + platform::Texte(ressources::PrefixeServiceOrvane) +
-               SurUneLigne(AService.Titre()) + QLatin1Char('\n');
-    contenu += QStringLiteral("X-Orvane-Description=") + SurUneLigne(AService.Description()) +
-               QLatin1Char('\n');
-    contenu += QStringLiteral("Wants=network-online.target\nAfter=network-online.target\n");
-    if (!AService.Groupe().isEmpty())
-        contenu += QStringLiteral("PartOf=") + CibleGroupe(AService.Groupe()) + QLatin1Char('\n');
-    // Never give up restarting: failures are retried for as long as they happen.
-    contenu += QStringLiteral("StartLimitIntervalSec=0\n\n");
-    contenu += QStringLiteral("[Service]\nType=notify\nNotifyAccess=main\n");
-    QString executable = QCoreApplication::applicationFilePath();
-    if (executable.contains(QLatin1Char(' ')))
-        executable = QLatin1Char('"') + executable + QLatin1Char('"');
-    const QString extra = SurUneLigne(parametres).trimmed();
-    contenu += QStringLiteral("ExecStart=") + executable +
-               (extra.isEmpty() ? QString() : QLatin1Char(' ') + extra) + QStringLiteral(" -svc\n");
-    contenu += QStringLiteral("Restart=on-failure\nRestartSec=60\nTimeoutStopSec=30\n");
-    if (!credential.isEmpty())
-        contenu += QStringLiteral("LoadCredential=") + NomCredentialMotDePasse() +
-                   QLatin1Char(':') + credential + QLatin1Char('\n');
-    contenu += QStringLiteral("\n[Install]\nWantedBy=multi-user.target");
-    if (!AService.Groupe().isEmpty())
-        contenu += QLatin1Char(' ') + CibleGroupe(AService.Groupe());
-    contenu += QLatin1Char('\n');
+    // What this installation created, removed again if a later step fails.
+    QStringList crees;
+    auto annuler = [&crees] {
+        const QString raison = Erreur();
+        for (const QString &f : crees)
+            QFile::remove(f);
+        Erreur() = raison;
+        return false;
+    };
+    if (!unite.Credential.isEmpty()) {
+        if (!EcrireCredential(unite.Credential, positionnels[2]))
+            return annuler();
+        crees << unite.Credential;
+    }
+    const QString cible = unite.Groupe.isEmpty() ? QString() : FichierCible(unite.Groupe);
+    if (!cible.isEmpty() && !QFile::exists(cible)) {
+        if (!EcrireFichier(cible, TexteCibleGroupe(unite.Groupe).toUtf8(), DroitsUnite))
+            return annuler();
+        crees << cible;
+    }
+    if (!EcrireFichier(fichier, TexteUniteRelais(unite).toUtf8(), DroitsUnite))
+        return annuler();
+    crees << fichier;
 
-    if (!AService.Groupe().isEmpty() && !AssurerCibleGroupe(AService.Groupe()))
-        return false;
-    if (!EcrireFichier(fichier, contenu.toUtf8(),
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                           QFileDevice::ReadOther))
-        return false;
-    Systemctl({QStringLiteral("daemon-reload")});
-    QStringList unites = {NomUnite(AService.Identifiant())};
-    if (!AService.Groupe().isEmpty())
-        unites << CibleGroupe(AService.Groupe());
-    Systemctl(QStringList{QStringLiteral("enable")} + unites);
+    QStringList unites = {NomUnite(identifiant)};
+    if (!cible.isEmpty())
+        unites << NomCibleGroupe(unite.Groupe);
+    if (!Systemctl({QStringLiteral("daemon-reload")}) ||
+        !Systemctl(QStringList{QStringLiteral("enable")} + unites)) {
+        annuler();
+        const QString raison = Erreur();
+        Systemctl({QStringLiteral("daemon-reload")});
+        return Echec(raison);
+    }
     return true;
 }
 
 bool TServiceControlManager::DesinstallerServiceNT(const QString &ANomService)
 {
+    Erreur().clear();
     const QString fichier = FichierUnite(ANomService);
-    if (ANomService.isEmpty() || !QFile::exists(fichier))
+    TUniteLue unite;
+    if (ANomService.isEmpty() || !QFile::exists(fichier) || !LireUnite(fichier, unite))
+        return Echec(platform::Texte(ressources::ServiceNonInstalle).arg(ANomService));
+    if (!Systemctl({QStringLiteral("disable"), QStringLiteral("--now"), NomUnite(ANomService)}) ||
+        !SupprimerFichier(fichier) || !SupprimerFichier(FichierCredential(ANomService)))
         return false;
-    Systemctl({QStringLiteral("disable"), QStringLiteral("--now"), NomUnite(ANomService)});
-    if (!QFile::remove(fichier))
-        return false;
-    QFile::remove(FichierCredential(ANomService));
-    Systemctl({QStringLiteral("daemon-reload")});
-    return true;
+    // The group's target goes with the last service of the group.
+    for (const QString &cible : unite.PartOf) {
+        const QString fichierCible = QDir(DossierUnites()).filePath(cible);
+        if (!QFile::exists(fichierCible) || CibleEncoreUtilisee(cible, NomUnite(ANomService)))
+            continue;
+        if (!Systemctl({QStringLiteral("disable"), cible}) || !SupprimerFichier(fichierCible))
+            return false;
+    }
+    return Systemctl({QStringLiteral("daemon-reload")});
 }
 
 bool TServiceControlManager::ServiceNTEstInstalle(const QString &ANomService)
@@ -315,19 +382,25 @@ bool TServiceControlManager::ChercherServicesOrvane(QStringList &AIdentsSvc,
     return trouve;
 }
 
-void TServiceControlManager::DesinstallerServicesOrvane(const QString &ACritereTitre,
+bool TServiceControlManager::DesinstallerServicesOrvane(const QString &ACritereTitre,
                                                         QString &AMessage)
 {
     AMessage.clear();
     QStringList idents, titres;
     ChercherServicesOrvane(idents, titres, ACritereTitre, QString());
     QStringList lignes;
+    bool tous = true;
     for (int i = 0; i < idents.size(); ++i) {
-        DesinstallerServiceNT(idents[i]);
+        if (!DesinstallerServiceNT(idents[i])) {
+            tous = false;
+            if (!Erreur().isEmpty())
+                lignes << Erreur();
+        }
         if (DelaiApresSuppression() > 0)
             QThread::msleep(static_cast<unsigned long>(DelaiApresSuppression()));
         const quint32 etat = EtatDuServiceNT(idents[i]);
         lignes << platform::Texte(ressources::EtatService[etat <= 7 ? etat : 0]).arg(titres[i]);
     }
     AMessage = lignes.join(QStringLiteral("\r\n"));
+    return tous;
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <unistd.h>
 
 #ifdef ZEB_AVEC_SYSTEMD
 #include <systemd/sd-daemon.h>
@@ -20,6 +21,20 @@ TServiceNTOrvane::TServiceNTOrvane()
 {
     if (QCoreApplication::instance())
         FEstLance = CommutateurServicePresent(QCoreApplication::arguments());
+}
+
+TServiceNTOrvane::~TServiceNTOrvane() = default;
+
+qint64 TServiceNTOrvane::DelaiChienDeGarde(const QByteArray &aUsec, const QByteArray &aPidVise,
+                                           qint64 aPid)
+{
+    bool ok = false;
+    const qint64 usec = aUsec.toLongLong(&ok);
+    if (!ok || usec <= 0)
+        return 0;
+    if (!aPidVise.isEmpty() && aPidVise.toLongLong() != aPid)
+        return 0; // meant for another process
+    return qMax<qint64>(1, usec / 1000);
 }
 
 void TServiceNTOrvane::Notifier(const QByteArray &etat)
@@ -38,12 +53,26 @@ void TServiceNTOrvane::Demarrer()
     FArretEnCours = false;
     // Ready once the loop handles events: a zero timer fires from inside the loop.
     QTimer::singleShot(0, [this] { Notifier("READY=1"); });
+    const qint64 delai =
+        DelaiChienDeGarde(qgetenv("WATCHDOG_USEC"), qgetenv("WATCHDOG_PID"), qint64(::getpid()));
+    if (delai > 0) {
+        FChienDeGarde = std::make_unique<QTimer>();
+        FChienDeGarde->setInterval(std::chrono::milliseconds(qMax<qint64>(1, delai / 2)));
+        QObject::connect(FChienDeGarde.get(), &QTimer::timeout, [this] { Notifier("WATCHDOG=1"); });
+        FChienDeGarde->start();
+    }
+}
+
+void TServiceNTOrvane::ArreterChienDeGarde()
+{
+    FChienDeGarde.reset();
 }
 
 void TServiceNTOrvane::CtrlHandler(int aCodeControle)
 {
     if (aCodeControle != 1)
         return;
+    ArreterChienDeGarde();
     if (!FArretEnCours) {
         FArretEnCours = true;
         Notifier("STOPPING=1");
@@ -53,6 +82,7 @@ void TServiceNTOrvane::CtrlHandler(int aCodeControle)
 
 void TServiceNTOrvane::Arreter()
 {
+    ArreterChienDeGarde();
     if (!FArretEnCours) {
         FArretEnCours = true;
         Notifier("STOPPING=1");

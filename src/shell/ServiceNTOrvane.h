@@ -1,9 +1,13 @@
 #pragma once
 // The program as a system service: its identity (name, title, description, group, extra
 // command line), whether this process runs as the service, and the reports to the service
-// manager (ready once the loop runs, stopping once at the end).
+// manager (ready once the loop runs, watchdog pings from the loop while it runs when the
+// service manager asks for them, stopping once at the end).
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 class TServiceNTOrvane
 {
@@ -25,12 +29,18 @@ public:
     void SetEstLance(bool a) { FEstLance = a; }
     bool ArretEnCours() const { return FArretEnCours; }
 
-    // Running as the service: readiness is reported once the message loop runs.
+    // Running as the service: readiness is reported once the message loop runs, then a
+    // watchdog ping every half of the interval the service manager set, if it set one.
     void Demarrer();
     // End of the program: reports the stop unless already reported.
     void Arreter();
     // The stop control (SIGTERM): reports the stop once and ends the message loop.
     void CtrlHandler(int aCodeControle);
+
+    // The watchdog interval in milliseconds from the service manager's WATCHDOG_USEC, for
+    // this process (aPid) when WATCHDOG_PID names one; 0 when there is none.
+    static qint64 DelaiChienDeGarde(const QByteArray &aUsec, const QByteArray &aPidVise,
+                                    qint64 aPid);
 
     // Where reports go (sd_notify by default; tests capture them).
     using Notification = std::function<void(const QByteArray &etat)>;
@@ -41,7 +51,9 @@ public:
 
 private:
     TServiceNTOrvane();
+    ~TServiceNTOrvane();
     void Notifier(const QByteArray &etat);
+    void ArreterChienDeGarde();
 
     QString FIdentifiant;
     QString FTitre;
@@ -51,4 +63,6 @@ private:
     bool FArretEnCours = false;
     bool FEstLance = false;
     Notification FNotification;
+    // Sends the pings from the main loop, so that a loop that is stuck stops them.
+    std::unique_ptr<QTimer> FChienDeGarde;
 };
