@@ -68,8 +68,6 @@ void TTelechargementMiseAJour::Demarrer()
     FAcces = CreerAccesReseau();
     FReponse = FAcces->get(QNetworkRequest(FParametres.Installateur));
     connect(FReponse, &QNetworkReply::readyRead, this, &TTelechargementMiseAJour::SurDonnees);
-    connect(FReponse, &QNetworkReply::downloadProgress, this,
-            &TTelechargementMiseAJour::Progression);
     connect(FReponse, &QNetworkReply::finished, this,
             &TTelechargementMiseAJour::SurInstallateurRecu);
 }
@@ -77,8 +75,18 @@ void TTelechargementMiseAJour::Demarrer()
 void TTelechargementMiseAJour::SurDonnees()
 {
     const QByteArray donnees = FReponse->readAll();
-    if (FFichier.write(donnees) != donnees.size())
+    if (donnees.isEmpty())
+        return;
+    if (FFichier.write(donnees) != donnees.size()) {
         Echouer(QString());
+        return;
+    }
+    // Counted here rather than taken from the reply's progress signal, which the network
+    // layer thins out: every piece written moves the gauge.
+    FRecu += donnees.size();
+    bool connue = false;
+    const qint64 total = FReponse->header(QNetworkRequest::ContentLengthHeader).toLongLong(&connue);
+    emit Progression(FRecu, connue ? total : -1);
 }
 
 void TTelechargementMiseAJour::SurInstallateurRecu()

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<QTemporaryDir> FDossier;
     QFile FFichier;
     QNetworkReply *FReponse = nullptr;
+    qint64 FRecu = 0;
     QString FNomExecutable;
 };
 
