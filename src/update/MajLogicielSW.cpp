@@ -9,6 +9,7 @@
 #include "update/Const_MiseAJour.h"
 #include "update/DocumentsMiseAJour.h"
 #include "update/ExceptionsMiseAJour.h"
+#include "update/FicheSkinMAJAuto.h"
 #include "update/LancementInstallateur.h"
 
 #include <QEventLoop>
@@ -23,10 +24,16 @@ using namespace majauto;
 
 namespace
 {
-TFabriqueFicheMAJAuto &FabriqueFiche()
+TFabriqueFicheMAJAuto &FabriqueDefinie()
 {
     static TFabriqueFicheMAJAuto fabrique;
     return fabrique;
+}
+
+// The window set by DefinirFabriqueFiche, else the program's own when there is a display.
+TFabriqueFicheMAJAuto FabriqueFiche()
+{
+    return FabriqueDefinie() ? FabriqueDefinie() : TFicheSkinMAJAuto::Fabrique();
 }
 
 std::shared_ptr<IInformationApplication> InformationApplication()
@@ -63,12 +70,7 @@ bool HoteResolu(const QString &aHote)
 
 void TMajLogicielSW::DefinirFabriqueFiche(TFabriqueFicheMAJAuto aFabrique)
 {
-    FabriqueFiche() = std::move(aFabrique);
-}
-
-bool TMajLogicielSW::FicheDisponible()
-{
-    return bool(FabriqueFiche());
+    FabriqueDefinie() = std::move(aFabrique);
 }
 
 bool TMajLogicielSW::InternetConnected()
@@ -85,14 +87,15 @@ bool TMajLogicielSW::InternetConnected()
 bool TMajLogicielSW::MAJAuto(bool aAutorisation, bool aLancement, const TypeVersion &aVersion,
                              TypeMajOptionsRecherche aOptionsRecherche)
 {
-    if (!aAutorisation || !MiseAJourAutomatiquePossible() || !FicheDisponible())
+    const TFabriqueFicheMAJAuto fabrique = FabriqueFiche();
+    if (!aAutorisation || !MiseAJourAutomatiquePossible() || !fabrique)
         return false;
     if (aLancement && !(MiseAJourAutomatiqueActive() && InternetConnected()))
         return false;
     const QString titre = platform::Texte(ressources::MA_TitreFiche);
     try {
-        TMAJAuto attempt(aLancement, aVersion, aOptionsRecherche, FabriqueFiche());
-        return attempt.MettreAJour();
+        TMAJAuto tentative(aLancement, aVersion, aOptionsRecherche, fabrique);
+        return tentative.MettreAJour();
     } catch (const EExceptionMauvaiseConnection &e) {
         if (!aLancement)
             platform::AfficherErreur(titre, e.Message());

@@ -25,10 +25,10 @@ public:
     // True unless the platform reports no network, and the service's host name resolves.
     static bool InternetConnected();
 
-    // How the update window is made; without one (no display: a service, a server) no
-    // update is ever attempted.
+    // How the update window is made: TFicheSkinMAJAuto unless another is set (an empty one
+    // goes back to it). Without a window (no display: a service, a server) no update is
+    // ever attempted.
     static void DefinirFabriqueFiche(TFabriqueFicheMAJAuto aFabrique);
-    static bool FicheDisponible();
 };
 
 // One update attempt.
