@@ -29,6 +29,7 @@
 #include "shell/MotDePasseService.h"
 #include "ui/EcranPrincipalRelais.h"
 #include "ui/InterfaceGraphique.h"
+#include "update/MiseAJourAutomatique.h"
 #include "users/ChiffrementLogin.h"
 #include "users/GestionBaseUtilisateurs.h"
 
@@ -328,6 +329,9 @@ IInterfacePtr TApplicationRelaisZeb::CreerService(const QUuid &aGuid)
         };
         return sequence;
     }
+    // The version check finds the automatic update here.
+    if (aGuid == guids::IMiseAJourAutomatique)
+        return std::make_shared<TMiseAJourAutomatique>();
     return TApplicationRelais::CreerService(aGuid);
 }
 
@@ -381,7 +385,7 @@ void TApplicationRelaisZeb::Initialiser()
             CreerService(guids::IGestionBaseUtilisateurs));
     for (const QUuid &guid :
          {guids::IGestionUtilisateurConnecte, guids::IAdministrationAuthentification,
-          guids::IPersonnalisationRelais, guids::IGestionCacheImages})
+          guids::IPersonnalisationRelais, guids::IGestionCacheImages, guids::IMiseAJourAutomatique})
         Publier({guid}, CreerService(guid));
 }
 
@@ -389,7 +393,7 @@ void TApplicationRelaisZeb::Finaliser()
 {
     LibererDialogueMotDePasse();
     for (const QUuid &guid :
-         {guids::IGestionCacheImages, guids::IPersonnalisationRelais,
+         {guids::IMiseAJourAutomatique, guids::IGestionCacheImages, guids::IPersonnalisationRelais,
           guids::IAdministrationAuthentification, guids::IGestionUtilisateurConnecte,
           guids::IGestionBaseUtilisateurs, guids::IGestionNetBaseUtilisateurs})
         Retirer(guid);

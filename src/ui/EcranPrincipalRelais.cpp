@@ -1,10 +1,10 @@
 #include "ui/EcranPrincipalRelais.h"
 
+#include "orders/I_Serveur.h"
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/I_AdministrationGestionPublication.h"
 #include "relay/I_PersonnalisationRelais.h"
-#include "orders/I_Serveur.h"
 #include "session/PublisherServeur.h"
 #include "shell/ApplicationOrvane.h"
 #include "shell/Const_Guids.h"

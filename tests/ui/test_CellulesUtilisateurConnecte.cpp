@@ -1,7 +1,7 @@
 // What the cells of the connected-users view say, row kind by row kind, and the stop
 // confirmation text by the counts of connected peers.
-#include "platform/Horloge.h"
 #include "orders/Type_GenreBaseDemandee.h"
+#include "platform/Horloge.h"
 #include "transport/Type_ClientIP.h"
 #include "ui/CellulesUtilisateurConnecte.h"
 #include "ui/TexteArretRelais.h"

@@ -1,7 +1,7 @@
 #include "ListeFigee.h"
 
-#include "platform/Horloge.h"
 #include "orders/Type_GenreBaseDemandee.h"
+#include "platform/Horloge.h"
 #include "transport/Type_ClientIP.h"
 #include "ui/AffichageListeUtilisateurConnecte.h"
 

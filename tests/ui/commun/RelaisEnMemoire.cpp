@@ -1,9 +1,9 @@
 #include "RelaisEnMemoire.h"
 
-#include "platform/SocketTcp.h"
-#include "security/BlackListageClientServeur.h"
 #include "orders/GestionnaireInterlocuteurs.h"
 #include "orders/Interlocuteur.h"
+#include "platform/SocketTcp.h"
+#include "security/BlackListageClientServeur.h"
 #include "settings/DossierParametres.h"
 #include "settings/ImplPersistanceParametresApplicatif.h"
 #include "settings/ImplStockageParametresConnexionServeur.h"
