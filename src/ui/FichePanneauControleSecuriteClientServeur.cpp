@@ -52,7 +52,8 @@ TFichePanneauControleSecuriteClientServeur::TFichePanneauControleSecuriteClientS
     connect(FListeConnexions->EnTete(), &QHeaderView::sectionClicked, this,
             [this](int aColonne) { DefinirTri(TypeTriConnexions(aColonne)); });
     FListeSaturations->setModel(FModeleSaturations);
-    FListeSaturations->DefinirLargeurs({220, 55});
+    // The time column is wider than its 55 pixels of old: this font needs 70 for "hh:mm:ss".
+    FListeSaturations->DefinirLargeurs({220, 70});
 
     auto *haut = new QHBoxLayout;
     haut->addWidget(FLabelDernieres);
