@@ -141,7 +141,9 @@ void TListeAdressesSecurite::Reconstruire()
 
 void TListeAdressesSecurite::Editer(int aLigne)
 {
-    if (aLigne != FModele->LigneNouvelle())
+    // An editor hands its text in more than once (validation, then losing the focus): the
+    // end cell opens once.
+    if (aLigne != FModele->LigneNouvelle() || state() == QAbstractItemView::EditingState)
         return;
     edit(FModele->index(aLigne, FDebutEnAttente.isEmpty() ? ColonneDe : ColonneA));
 }

@@ -65,6 +65,11 @@ struct CasTri {
     QStringList Lignes;
 };
 
+void PrintTo(const CasTri &aCas, std::ostream *aSortie)
+{
+    *aSortie << aCas.Nom;
+}
+
 class PanneauTri : public ::testing::TestWithParam<CasTri>
 {
 };
