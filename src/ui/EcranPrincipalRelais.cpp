@@ -11,6 +11,7 @@
 #include "shell/Const_Service.h"
 #include "shell/DictionnaireExtensions.h"
 #include "ui/Const_Fenetres.h"
+#include "ui/FicheParametreSecuriteClientServeur.h"
 #include "ui/FrameUtilisateursConnectesServeur.h"
 #include "ui/I_AffichageTemporaire.h"
 #include "ui/TexteArretRelais.h"
@@ -373,12 +374,13 @@ void TEcranPrincipalRelais::OuvrirPanneau(TypePanneau aPanneau)
 {
     delete FPanneau;
     FPanneau = nullptr;
-    // The connection and security parameters panels are not there yet: their buttons
-    // show the picture.
-    if (aPanneau == PanneauUtilisateurs) {
+    // The connection parameters panel is not there yet: its button shows the picture.
+    if (aPanneau == PanneauUtilisateurs)
         FPanneau = new TFrameUtilisateursConnectesServeur(FContexte.Serveur, FPanelGeneral);
+    else if (aPanneau == PanneauSecurite)
+        FPanneau = new TFicheParametreSecuriteClientServeur(FContexte.Serveur, true, FPanelGeneral);
+    if (FPanneau)
         FPanelGeneral->layout()->addWidget(FPanneau);
-    }
     FPanelImage->setHidden(FPanneau != nullptr);
 }
 

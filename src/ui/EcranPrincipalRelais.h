@@ -1,7 +1,7 @@
 #pragma once
 // The relay's main window: whether the relay is in service and the command that changes it,
-// the three panel buttons whose panels it shows inside itself (connected users for now; the
-// connection and security parameters open nothing yet), the base the relay serves, the
+// the three panel buttons whose panels it shows inside itself (connected users and security
+// parameters; the connection parameters open nothing yet), the base the relay serves, the
 // service commands of the Fichier menu, and the idle work that drives the connection
 // sequence. Every command first asks for access (granted while no administrator
 // authentication exists). It takes the headless main window's place when a display exists.

@@ -8,6 +8,7 @@
 #include "relay/InfosServeurDonnee.h"
 #include "shell/MulticastEvent.h"
 #include "ui/EcranPrincipalRelais.h"
+#include "ui/FicheParametreSecuriteClientServeur.h"
 #include "ui/FrameUtilisateursConnectesServeur.h"
 #include "ui/skin/BoutonImage.h"
 #include "ui/skin/BoutonSkin.h"
@@ -241,11 +242,16 @@ TEST_F(EcranPrincipalRelaisTest, LesBoutonsDuBandeauOuvrentLeurPanneau)
     EXPECT_EQ(securite->CouleurLegende(), skin::Couleurs().TexteBandeau);
     EXPECT_EQ(securite->toolTip(), QStringLiteral("Paramètres de sécurité"));
 
-    // The security panel is not there yet: the picture is shown, the button is current.
+    // The security page opens without asking while no administrator lock exists.
     QTest::mouseClick(securite, Qt::LeftButton);
     EXPECT_EQ(Ecran->PanneauCourant(), TEcranPrincipalRelais::PanneauSecurite);
     EXPECT_TRUE(securite->Courant());
     EXPECT_FALSE(utilisateurs->Courant());
+    EXPECT_NE(dynamic_cast<TFicheParametreSecuriteClientServeur *>(Ecran->Panneau()), nullptr);
+    EXPECT_FALSE(Ecran->ImageVisible());
+
+    // The connection parameters panel is not there yet: the picture is shown.
+    QTest::mouseClick(Ecran->Bouton(TEcranPrincipalRelais::PanneauConnexion), Qt::LeftButton);
     EXPECT_EQ(Ecran->Panneau(), nullptr);
     EXPECT_TRUE(Ecran->ImageVisible());
 

@@ -7,10 +7,15 @@
 #include "relay/Const_Relais.h"
 #include "relay/Const_RelaisClient.h"
 #include "relay/InfosServeurDonnee.h"
+#include "security/BlackListageClientServeur.h"
+#include "security/LimitationDemandeDePresence.h"
+#include "security/ParametreSecuriteClientServeur.h"
+#include "security/TexteParametresSecurite.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "shell/MulticastEvent.h"
 #include "ui/EcranPrincipalRelais.h"
+#include "ui/FicheParametreSecuriteClientServeur.h"
 #include "ui/FrameUtilisateursConnectesServeur.h"
 #include "ui/InterfaceGraphique.h"
 #include "ui/TexteArretRelais.h"
@@ -20,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
 
@@ -83,6 +89,46 @@ void PageUtilisateurs()
     Enregistrer(page, QStringLiteral("utilisateurs-connectes"));
 }
 
+// The security page: a few listed ranges, then recent connections with one address
+// suspended by failed logins and one saturation of the presence port.
+void PagesSecurite()
+{
+    TRelaisEnMemoire relais;
+    TParametreSecuriteClientServeur &parametres = *relais.Module().ParametresSecurite();
+    parametres.AppliquerParametres(
+        TexteParametresSecuriteParDefaut() +
+        EntreeIP(QStringLiteral("192.168.1.1"), QStringLiteral("192.168.1.50"),
+                 ParametreSecuriteClientServeur_AdressePrivilegiee,
+                 ParametreSecuriteClientServeur_Aucune) +
+        EntreeIP(QStringLiteral("10.20.0.8"), QStringLiteral("10.20.0.8"),
+                 ParametreSecuriteClientServeur_AdresseInderdite,
+                 ParametreSecuriteClientServeur_Aucune) +
+        EntreeIP(QStringLiteral("172.16.0.1"), QStringLiteral("172.16.0.254"),
+                 ParametreSecuriteClientServeur_AdresseServeurHttp,
+                 ParametreSecuriteClientServeur_Aucune) +
+        QStringLiteral(";"));
+    TClassBlackListageClientServeur &liste = relais.Serveur().BlackListage();
+    const QString connexion = QStringLiteral("Connexion");
+    const QString identification = QStringLiteral("Identification");
+    liste.EnregistrerResultatEvenement(connexion, QStringLiteral("192.168.1.12"), QString(), true,
+                                       connexion);
+    liste.EnregistrerResultatEvenement(connexion, QStringLiteral("192.168.1.14"), QString(), true,
+                                       connexion);
+    for (int essai = 0; essai < 3; ++essai)
+        liste.EnregistrerResultatEvenement(identification, QStringLiteral("10.20.0.31"), QString(),
+                                           true, identification);
+    TClassLimitationDemandeDePresence &limitation = relais.Serveur().LimitationDemandeDePresence();
+    for (quint32 source = 0; source < 200; ++source)
+        limitation.AutoriserSignalerPresence(0xC0A80100 + source % 200);
+
+    TFicheParametreSecuriteClientServeur page(&relais.Serveur(), true);
+    page.resize(900, 600);
+    page.show();
+    Enregistrer(page, QStringLiteral("securite-adresses"));
+    page.Onglets()->setCurrentIndex(TFicheParametreSecuriteClientServeur::OngletConnexions);
+    Enregistrer(page, QStringLiteral("securite-connexions"));
+}
+
 void Boites()
 {
     TDialogueMessage question(
@@ -123,6 +169,7 @@ int main(int argc, char **argv)
     }
     EcransPrincipaux();
     PageUtilisateurs();
+    PagesSecurite();
     Boites();
     return Echecs == 0 ? 0 : 1;
 }
