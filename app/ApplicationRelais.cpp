@@ -1,6 +1,8 @@
 #include "ApplicationRelais.h"
 
 #include "Const_Application.h"
+#include "ControleLocal.h"
+#include "EtatExploitation.h"
 #include "InformationApplicationZeb.h"
 #include "journal/Const_JournalEvenements.h"
 #include "journal/Journaux.h"
@@ -8,6 +10,7 @@
 #include "platform/Environnement.h"
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
+#include "platform/JournalOperationnel.h"
 #include "relay/AdminRelaisPublication.h"
 #include "relay/FenetresSansEcran.h"
 #include "relay/I_PersonnalisationRelais.h"
@@ -17,6 +20,9 @@
 #include "relay/OvClientRelais.h"
 #include "relay/OvServeurRelais.h"
 #include "relay/PersonnalisationRelais.h"
+#include "security/ParametreSecuriteClientServeur.h"
+#include "security/TexteParametresSecurite.h"
+#include "settings/Const_Parametres.h"
 #include "settings/ImplInformationsConnexion.h"
 #include "settings/ImplPersistanceParametresApplicatif.h"
 #include "settings/ImplStockageParametresConnexionServeur.h"
@@ -27,6 +33,9 @@
 #include "shell/Crc32.h"
 #include "shell/DictionnaireExtensions.h"
 #include "shell/MotDePasseService.h"
+#include "shell/ServiceNTOrvane.h"
+#include "transport/CommunicationTcpServeur.h"
+#include "transport/XiClientConnecte.h"
 #include "ui/EcranPrincipalRelais.h"
 #include "ui/InterfaceGraphique.h"
 #include "update/MiseAJourAutomatique.h"
@@ -34,8 +43,27 @@
 #include "users/GestionBaseUtilisateurs.h"
 
 #include <QGuiApplication>
+#include <QTimer>
+
+namespace
+{
+template <class I> std::shared_ptr<I> ObtenirService(const QUuid &aGuid)
+{
+    return TSingletonDictionnaireExtensions::Obtenir<I>(aGuid);
+}
+
+// The settings file the parameters document is read from (empty when unknown).
+QString FichierParametres()
+{
+    const auto persistance = std::dynamic_pointer_cast<TPersistanceParametresApplicatif>(
+        ObtenirService<IPersistanceParametresApplicatif>(guids::IPersistanceParametresApplicatif));
+    return persistance ? persistance->NomFichier() : QString();
+}
+} // namespace
 
 // ---------------------------------------------------------------- relay level
+
+bool TApplicationRelais::NiveauJournalImpose = false;
 
 TApplicationRelais::TApplicationRelais() = default;
 TApplicationRelais::~TApplicationRelais() = default;
@@ -131,27 +159,148 @@ void TApplicationRelais::LancerApplication()
         throw Exception(platform::Texte(ressources::ExecutionDistanteInterdite));
     }
     DefinirRacineRegistre();
+    AppliquerNiveauJournalParametre();
     CreerModules();
+    ConsignerDemarrage();
     LierPartenaires();
     CreerInterlocuteurs();
     const QStringList parametres = ParametresPositionnels();
     if (parametres.size() == 2)
         AppliquerParametresPositionnels(parametres);
+    if (TServiceNTOrvane::Instance().EstLance()) {
+        // Polled: the state has many sources, and a second's delay is nothing to an operator.
+        FSuiviEtat = std::make_unique<QTimer>();
+        FSuiviEtat->setInterval(1000);
+        QObject::connect(FSuiviEtat.get(), &QTimer::timeout, [this] {
+            TServiceNTOrvane::Instance().SignalerEtat(TexteEtatExploitation(EtatExploitation()));
+        });
+        FSuiviEtat->start();
+        TServiceNTOrvane::Instance().SignalerEtat(TexteEtatExploitation(EtatExploitation()));
+    }
+    FControle = std::make_unique<TServeurControle>(*this);
+}
+
+TEtatExploitation TApplicationRelais::EtatExploitation() const
+{
+    TEtatExploitation etat;
+    if (FModuleServeur) {
+        TOvServeurRelais *serveur = FModuleServeur->Serveur();
+        etat.EnService = serveur->Actif();
+        const TCommunicationTcpServeur *tcp = serveur->CommunicationTcpServeur();
+        if (etat.EnService && tcp && tcp->ClientsConnectes())
+            for (quint32 numero : tcp->ClientsConnectes()->Numeros())
+                if (const TypeClientIP *client = tcp->ClientsConnectes()->Article(numero);
+                    client && client->EstDirecte())
+                    ++etat.Clients;
+    }
+    if (FClientRelais) {
+        etat.Connecte = FClientRelais->TcpActif();
+        etat.ServeurPrincipal =
+            FClientRelais->AdresseIpServeur() + QLatin1Char(':') + FClientRelais->PortTcpServeur();
+    }
+    return etat;
 }
 
 namespace
 {
-template <class I> std::shared_ptr<I> ObtenirService(const QUuid &aGuid)
-{
-    return TSingletonDictionnaireExtensions::Obtenir<I>(aGuid);
-}
-
 // A service whose object the application owns elsewhere: published without ownership.
 template <class I> IInterfacePtr SansPropriete(I *aObjet)
 {
     return IInterfacePtr(std::shared_ptr<void>(), static_cast<IInterface *>(aObjet));
 }
 } // namespace
+
+void TApplicationRelais::AppliquerNiveauJournalParametre()
+{
+    if (NiveauJournalImpose)
+        return;
+    const auto persistance =
+        ObtenirService<IPersistanceParametresApplicatif>(guids::IPersistanceParametresApplicatif);
+    if (!persistance)
+        return;
+    const QDomElement element =
+        persistance->DocumentElement().firstChildElement(QStringLiteral("NiveauJournal"));
+    if (element.isNull())
+        return;
+    if (const auto niveau = platform::LireNiveauJournal(element.text().trimmed()))
+        platform::DefinirNiveauJournal(*niveau);
+    else
+        platform::ConsignerAvertissement(
+            QStringLiteral("Setting NiveauJournal \"%1\" in %2 is not a level: using %3")
+                .arg(element.text(), FichierParametres(),
+                     platform::NomNiveauJournal(platform::NiveauJournalCourant())));
+}
+
+void TApplicationRelais::ConsignerDemarrage()
+{
+    const auto information =
+        ObtenirService<IInformationApplication>(guids::IInformationApplication);
+    const QString version = information ? information->Version().Texte() : QString();
+    QString ports;
+    QString securite;
+    if (FModuleServeur) {
+        TOvServeurRelais *serveur = FModuleServeur->Serveur();
+        ports = QStringLiteral("TCP port %1, presence %2")
+                    .arg(serveur->PortTcpServeur(),
+                         serveur->ActiverUdp()
+                             ? QStringLiteral("on UDP port %1").arg(serveur->PortUdpServeur())
+                             : QStringLiteral("off"));
+        if (const auto *reglages = FModuleServeur->ParametresSecurite())
+            securite = QString::number(reglages->NiveauSecurite());
+    }
+    platform::ConsignerNotice(
+        QStringLiteral("Starting zebrelais %1: settings %2, %3, security level %4")
+            .arg(version, FichierParametres(), ports, securite));
+}
+
+void TApplicationRelais::RechargerParametres()
+{
+    const auto persistance =
+        ObtenirService<IPersistanceParametresApplicatif>(guids::IPersistanceParametresApplicatif);
+    if (!persistance || !FModuleServeur)
+        return;
+    const QString fichier = FichierParametres();
+    persistance->Recharger();
+    AppliquerNiveauJournalParametre();
+    if (TParametreSecuriteClientServeur *securite = FModuleServeur->ParametresSecurite()) {
+        const QString avant = securite->ParametresEnTexte();
+        try {
+            securite->ChargerEtAppliquer();
+        } catch (const EConversionEntier &) {
+            // Not half of the new text: the whole previous one stays.
+            securite->AppliquerParametres(avant);
+            platform::ConsignerErreur(
+                QStringLiteral("Reload: the security settings in %1 cannot be read; the "
+                               "previous ones stay")
+                    .arg(fichier));
+            return;
+        }
+        securite->ActualiserJournalisation();
+    }
+    // The listening ports are opened once: a new value waits for a restart.
+    TOvServeurRelais *serveur = FModuleServeur->Serveur();
+    const QDomElement connexion = persistance->DocumentElement().firstChildElement(
+        parametres::ElementParametresConnexionServeur);
+    const struct {
+        const QString &Element;
+        QString Courant;
+    } ports[] = {{parametres::ElementPortTCP, serveur->PortTcpServeur()},
+                 {parametres::ElementPortUDP, serveur->PortUdpServeur()}};
+    for (const auto &port : ports) {
+        const QString lu = connexion.firstChildElement(port.Element).text().trimmed();
+        if (!lu.isEmpty() && lu != port.Courant)
+            platform::ConsignerAvertissement(
+                QStringLiteral("Reload: %1 is %2 in %3 but %4 is in use; restart the relay to "
+                               "apply it")
+                    .arg(port.Element, lu, fichier, port.Courant));
+    }
+    const auto *securite = FModuleServeur->ParametresSecurite();
+    platform::ConsignerNotice(
+        QStringLiteral("Reloaded the security settings and address lists from %1 (security "
+                       "level %2)")
+            .arg(fichier)
+            .arg(securite ? securite->NiveauSecurite() : 0));
+}
 
 std::shared_ptr<IPersonnalisationRelais> TApplicationRelais::Sequence() const
 {
@@ -247,12 +396,17 @@ void TApplicationRelais::AppliquerParametresPositionnels(const QStringList &aPar
         informations->DefinirAdresse(aParametres.value(0));
         informations->DefinirPort(aParametres.value(1));
     }
-    if (const auto sequence = Sequence())
+    if (const auto sequence = Sequence()) {
+        if (auto *personnalisation = dynamic_cast<TPersonnalisationRelais *>(sequence.get()))
+            personnalisation->ReessaiAdresseDonnee = !ui::EcranDisponible();
         sequence->SetEtat(EtatServeurChoisi);
+    }
 }
 
 void TApplicationRelais::Finaliser()
 {
+    FSuiviEtat.reset();
+    FControle.reset();
     for (const QUuid &guid : {guids::IMonsieurFiche, guids::IAdministrationGestionPublication,
                               guids::IServeur, guids::IInformationsConnexion})
         Retirer(guid);

@@ -6,6 +6,10 @@
 #include <QUuid>
 #include <memory>
 
+class QTimer;
+class TServeurControle;
+struct TEtatExploitation;
+
 class IFenetreRelais;
 class IPersonnalisationRelais;
 class TModuleClientRelais;
@@ -23,12 +27,22 @@ public:
     void LancerApplication() override;
     void Finaliser() override;
 
+    // Set when the command line gave the log level: the settings file's level then does not
+    // apply.
+    static bool NiveauJournalImpose;
+
     virtual QString NomProduit() const = 0;
     virtual QString NomFichierSkin() const = 0;
     virtual void CreerModules();
     virtual void DetruireModules();
 
     TModuleServeurRelais *ModuleServeur() const { return FModuleServeur.get(); }
+    // SIGHUP: reads the settings file again and applies its security settings and address
+    // lists (and log level) without touching any connection; a changed port is reported as
+    // waiting for a restart.
+    void RechargerParametres();
+    // The relay's state now: in service, clients, link to the main server.
+    TEtatExploitation EtatExploitation() const;
     TOvClientRelais *ClientRelais() const { return FClientRelais; }
     // The connection sequence published under IPersonnalisationRelais (nil before
     // Initialiser and after Finaliser).
@@ -42,6 +56,11 @@ protected:
     // Start-up steps that the relay's modules provide.
     virtual void EnregistrerCommandesDistantes() {}
     virtual void OuvrirJournaux();
+    // The log level of the settings file (element NiveauJournal), unless the command line
+    // gave one.
+    void AppliquerNiveauJournalParametre();
+    // The operator's log line at start: version, settings file, ports, security level.
+    void ConsignerDemarrage();
     // Sets the program's registry root from the application's name and version.
     virtual void DefinirRacineRegistre();
     virtual void LierPartenaires();
@@ -61,6 +80,10 @@ protected:
     std::unique_ptr<TInterlocuteursServeurPrincipal> FInterlocuteursServeur;
     std::shared_ptr<IFenetreRelais> FFenetrePrincipale;
     std::shared_ptr<IFenetreRelais> FFenetreClient;
+    // As a service, reports the state to the service manager while it changes.
+    std::unique_ptr<QTimer> FSuiviEtat;
+    // The control socket (zebrelais --etat and the like).
+    std::unique_ptr<TServeurControle> FControle;
 };
 
 class TApplicationRelaisZeb : public TApplicationRelais

@@ -4,16 +4,53 @@
 // as it starts (or spares the run altogether when nothing has started yet). Only the dynamic
 // loader's work before main is out of reach: a signal then takes its default action.
 #include "ApplicationRelais.h"
+#include "ControleLocal.h"
+#include "LigneDeCommandeRelais.h"
 #include "OptionsInformation.h"
+#include "VerificationConfiguration.h"
 #include "platform/Environnement.h"
+#include "platform/JournalOperationnel.h"
 #include "platform/SignauxArret.h"
+#include "settings/DossierParametres.h"
 #include "shell/CmdLine.h"
+#include "shell/CodesSortie.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <csignal>
 #include <cstdio>
 
 void RecenserClassesSerialisation();
+
+namespace
+{
+// --verifier-configuration: the findings on standard output; the exit code says whether the
+// file can be used.
+int VerifierEtSortir()
+{
+    const QString fichier = parametres::FichierParametresParDefaut();
+    const TVerificationConfiguration verification = VerifierConfiguration(fichier);
+    for (const QString &constat : verification.Constats)
+        std::fputs(qUtf8Printable(constat + QLatin1Char('\n')), stdout);
+    if (verification.Constats.isEmpty())
+        std::fputs(qUtf8Printable(fichier + QStringLiteral(": no finding\n")), stdout);
+    return verification.Inutilisable ? codes_sortie::Echec : codes_sortie::Succes;
+}
+
+// At start, before the settings are read: what the check finds goes to the log. A file
+// that cannot be used at all is reported when it is set aside.
+void ConsignerConstatsConfiguration()
+{
+    const QString fichier = parametres::FichierParametresParDefaut();
+    if (!QFileInfo::exists(fichier))
+        return;
+    const TVerificationConfiguration verification = VerifierConfiguration(fichier);
+    if (verification.Inutilisable)
+        return;
+    for (const QString &constat : verification.Constats)
+        platform::ConsignerAvertissement(QStringLiteral("Settings: ") + constat);
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,18 +62,40 @@ int main(int argc, char **argv)
         std::fputs(qUtf8Printable(*texte), stdout);
         return 0;
     }
+    const TLigneDeCommandeRelais ligne = LireLigneDeCommandeRelais(parametres);
+    if (!ligne.Erreur.isEmpty()) {
+        std::fputs(qUtf8Printable(ligne.Erreur + QLatin1Char('\n')), stderr);
+        return codes_sortie::Utilisation;
+    }
+    if (ligne.Niveau) {
+        platform::DefinirNiveauJournal(*ligne.Niveau);
+        TApplicationRelais::NiveauJournalImpose = true;
+    }
     const bool modeService =
         CommutateurServicePresent(QStringList{QString::fromLocal8Bit(argv[0])} + parametres);
-    // The service manager's reload sends SIGHUP: the service keeps running.
-    if (modeService)
-        std::signal(SIGHUP, SIG_IGN);
+    // SIGHUP (the service manager's reload) reads the security settings again.
+    platform::CapterSignalRechargement();
     platform::PreparerPlateformeGraphique(modeService);
     QApplication plateforme(argc, argv);
+    // The named options and the positional forms read the parameters without the relay's own.
+    TCmdLine::DefinirParametres(QStringList{QString::fromLocal8Bit(argv[0])} + ligne.Parametres);
+    if (ligne.VerifierConfiguration)
+        return VerifierEtSortir();
+    if (!ligne.CommandeControle.isEmpty())
+        return ExecuterCommandeControle(ligne.CommandeControle);
+    if (!ligne.FormeInstallation)
+        ConsignerConstatsConfiguration();
 
     RecenserClassesSerialisation();
     TInstanceApplicationOrvane::Enregistrer(std::make_shared<TApplicationRelaisZeb>());
     // Under the service manager, SIGTERM is the stop control; otherwise it ends the loop.
-    platform::InstallerSignauxArret([](int) {
+    platform::InstallerSignauxArret([](int aSignal) {
+        if (aSignal == SIGHUP) {
+            if (auto *relais =
+                    dynamic_cast<TApplicationRelais *>(&TInstanceApplicationOrvane::Instance()))
+                relais->RechargerParametres();
+            return;
+        }
         if (TServiceNTOrvane::Instance().EstLance())
             TServiceNTOrvane::Instance().CtrlHandler(1);
         else
@@ -48,5 +107,7 @@ int main(int argc, char **argv)
     platform::DetacherSignauxArret();
     const int code = TInstanceApplicationOrvane::Instance().CodeSortie();
     TInstanceApplicationOrvane::Liberer();
+    if (!ligne.FormeInstallation)
+        platform::ConsignerNotice(QStringLiteral("Stopped (exit code %1)").arg(code));
     return code;
 }

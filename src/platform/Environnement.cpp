@@ -4,14 +4,51 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 namespace platform
 {
 
+namespace
+{
+// A folder only this user may use: created with mode 0700 when missing; an existing one
+// must be a real folder of this user, and is closed to others.
+bool DossierPrive(const QByteArray &aChemin)
+{
+    if (::mkdir(aChemin.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat infos {
+    };
+    if (::lstat(aChemin.constData(), &infos) != 0 || !S_ISDIR(infos.st_mode) ||
+        infos.st_uid != ::getuid())
+        return false;
+    return (infos.st_mode & 0777) == 0700 || ::chmod(aChemin.constData(), 0700) == 0;
+}
+} // namespace
+
+void PreparerDossierExecution()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    // systemd's RuntimeDirectory= when the unit has one, else a private folder in the
+    // temporary folder, which Qt would otherwise pick itself with a warning at every start.
+    QByteArray dossier = qgetenv("RUNTIME_DIRECTORY").split(':').value(0);
+    if (dossier.isEmpty()) {
+        const QByteArray temporaire = qgetenv("TMPDIR");
+        dossier = (temporaire.isEmpty() ? QByteArray("/tmp") : temporaire) + "/runtime-" +
+                  QByteArray::number(::getuid());
+    }
+    if (DossierPrive(dossier))
+        qputenv("XDG_RUNTIME_DIR", dossier);
+}
+
 void PreparerPlateformeGraphique(bool modeService)
 {
+    PreparerDossierExecution();
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     const bool sansEcran =

@@ -7,8 +7,14 @@ namespace platform
 {
 
 // Chooses Qt's off-screen platform when there is no display or when running as a
-// service. Must run before the Qt application object is created.
+// service, and gives the program a runtime folder (PreparerDossierExecution). Must run
+// before the Qt application object is created.
 void PreparerPlateformeGraphique(bool modeService);
+
+// When XDG_RUNTIME_DIR is not set: sets it to systemd's runtime folder of the unit, or to a
+// private folder of this user in the temporary folder; left unset when that folder cannot
+// be made private (someone else's, or not a folder).
+void PreparerDossierExecution();
 
 // True when the folder lies on a network file system (NFS, CIFS/SMB, ...).
 bool EstSurDisqueDistant(const QString &dossier);

@@ -23,7 +23,8 @@ std::function<void(int)> g_surArret;
 void GestionnaireSignal(int signal)
 {
     const int erreurInterrompue = errno;
-    g_arretRecu = 1;
+    if (signal != SIGHUP)
+        g_arretRecu = 1;
     const unsigned char octet = static_cast<unsigned char>(signal);
     [[maybe_unused]] ssize_t n = ::write(g_tube[0], &octet, 1);
     errno = erreurInterrompue;
@@ -57,6 +58,12 @@ void CapterSignauxArret()
     sigprocmask(SIG_UNBLOCK, &arret, nullptr);
 }
 
+void CapterSignalRechargement()
+{
+    CapterSignauxArret();
+    Capter(SIGHUP);
+}
+
 bool ArretRecu()
 {
     return g_arretRecu != 0;
@@ -88,6 +95,7 @@ void RetirerSignauxArret()
     DetacherSignauxArret();
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 } // namespace platform

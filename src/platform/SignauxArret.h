@@ -12,6 +12,9 @@ namespace platform
 // blocked; needs no event loop. The first thing a program does. Calling it again keeps the
 // same pipe.
 void CapterSignauxArret();
+// Also catches SIGHUP, the reload request, from now on: it reaches surArret like the others
+// (with its own number) and is not a stop.
+void CapterSignalRechargement();
 // Whether SIGTERM or SIGINT was caught since CapterSignauxArret.
 bool ArretRecu();
 

@@ -1,5 +1,7 @@
 #include "platform/SocketUdp.h"
 
+#include "platform/JournalOperationnel.h"
+
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QUdpSocket>
@@ -57,18 +59,24 @@ bool TSocketUdp::Ouvrir(const QString &aAdresse, const QString &aPort)
     quint16 port = 0;
     if (!ResoudrePort(aPort, port)) {
         FDerniereErreur = ERREUR_SOCKET_NOM_INCONNU;
+        ConsignerErreur(QStringLiteral("cannot open UDP port \"%1\": not a port").arg(aPort));
         return false;
     }
     QHostAddress adresse(QHostAddress::AnyIPv4);
     const QString texte = aAdresse.trimmed();
     if (!texte.isEmpty() && !adresse.setAddress(texte)) {
         FDerniereErreur = ERREUR_SOCKET_NOM_INCONNU;
+        ConsignerErreur(QStringLiteral("cannot open UDP port %1 on \"%2\": not an address")
+                            .arg(aPort, aAdresse));
         return false;
     }
     FSocket = std::make_unique<QUdpSocket>();
     // No address sharing: a second program on the same port must fail as "address in use".
     if (!FSocket->bind(adresse, port, QAbstractSocket::DontShareAddress)) {
         FDerniereErreur = CodeErreur(FSocket->error());
+        ConsignerErreur(
+            QStringLiteral("cannot bind UDP port %1 on %2: %3")
+                .arg(QString::number(port), adresse.toString(), FSocket->errorString()));
         FSocket.reset();
         return false;
     }

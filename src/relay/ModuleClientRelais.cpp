@@ -4,6 +4,7 @@
 #include "orders/I_Serveur.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
+#include "platform/JournalOperationnel.h"
 #include "relay/Const_RelaisClient.h"
 #include "relay/I_AdministrationGestionPublication.h"
 #include "relay/I_PersonnalisationRelais.h"
@@ -17,6 +18,7 @@
 #include "transport/CommunicationTcpClient.h"
 #include "transport/CommunicationTcpServeur.h"
 #include "transport/CommunicationUdp.h"
+#include "transport/NomCauseDeconnexion.h"
 #include "transport/XiClientConnecte.h"
 #include "users/I_GestionNetBaseUtilisateurs.h"
 
@@ -54,6 +56,29 @@ TApplicationCommuneOrvane *ApplicationCommune()
     if (!TInstanceApplicationOrvane::Existe())
         return nullptr;
     return dynamic_cast<TApplicationCommuneOrvane *>(&TInstanceApplicationOrvane::Instance());
+}
+
+QString NomRefusLogin(TypeResultatReponseLogin aResultat)
+{
+    switch (aResultat) {
+    case MotDePasseIncorrect:
+        return QStringLiteral("wrong password");
+    case LoginInconnu:
+        return QStringLiteral("unknown login");
+    case ConnexionInternetInterdite:
+        return QStringLiteral("connections from the internet forbidden");
+    case ConnexionRefusee:
+        return QStringLiteral("connection refused");
+    case UtilisateurDejaLogue:
+        return QStringLiteral("user already logged in");
+    case LoginDejaConnecte:
+        return QStringLiteral("login already connected");
+    case GroupeInconnu:
+        return QStringLiteral("unknown group");
+    case LoginOk:
+        break;
+    }
+    return QStringLiteral("result %1").arg(int(aResultat));
 }
 
 } // namespace
@@ -212,8 +237,15 @@ void TModuleClientRelais::ClientSurActivationTcp(QObject *)
         FProgression->Demarrer();
 }
 
+QString TModuleClientRelais::ServeurPrincipal() const
+{
+    return QStringLiteral("main server %1:%2")
+        .arg(FClient->AdresseIpServeur(), FClient->PortTcpServeur());
+}
+
 void TModuleClientRelais::ClientConnexionServeur(QObject *, qint32, qint32)
 {
+    platform::ConsignerNotice(QStringLiteral("Connected to ") + ServeurPrincipal());
     ArreterProgression();
     DefinirEtatSequence(EtatConnecte);
 }
@@ -226,6 +258,7 @@ void TModuleClientRelais::ClientSurDesactivationTcp(QObject *)
 
 void TModuleClientRelais::ClientSurDeconnexionServeur(QObject *, qint32, qint32)
 {
+    platform::ConsignerAvertissement(QStringLiteral("Lost ") + ServeurPrincipal());
     DefinirEtatSequence(EtatArrete);
 }
 
@@ -303,6 +336,9 @@ void TModuleClientRelais::ClientDeconnexionApplicatif(QObject *, qint32 aIdentCo
     const qint32 propre = FClient->IdentConnexion();
     if (aIdentConnexion != 0 && aIdentConnexion != propre && propre != 0)
         return;
+    if (aCause != MDA_Aucun && aCause != MDA_Silencieux)
+        platform::ConsignerAvertissement(QStringLiteral("Disconnected by %1: %2")
+                                             .arg(ServeurPrincipal(), NomCauseDeconnexion(aCause)));
     switch (aCause) {
     case MDA_DeconnexionParAdministrateur:
     case MDA_ArretFonctionServeur:
@@ -355,6 +391,11 @@ void TModuleClientRelais::ClientSurReponseLogin(qint32, quint8, quint32, quint32
                                                 TypeStatutConnection,
                                                 TypeResultatReponseLogin aResultat)
 {
+    if (aResultat == LoginOk)
+        platform::ConsignerNotice(QStringLiteral("Logged in to ") + ServeurPrincipal());
+    else
+        platform::ConsignerErreur(QStringLiteral("Login refused by %1: %2")
+                                      .arg(ServeurPrincipal(), NomRefusLogin(aResultat)));
     switch (aResultat) {
     case LoginOk:
         DefinirEtatSequence(EtatLogue);
@@ -382,6 +423,11 @@ void TModuleClientRelais::ClientSurErreurSocketTcp(TCommunicationTcp *aSender, Q
                                                    int &aCodeErreur)
 {
     using platform::TypeErreurSocket;
+    if (aGenre != TypeErreurSocket::Deconnexion)
+        platform::ConsignerAvertissement(
+            QStringLiteral("Connection to %1 failed: %2")
+                .arg(ServeurPrincipal(), aSocket ? aSocket->errorString()
+                                                 : QStringLiteral("code %1").arg(aCodeErreur)));
     if (aGenre != TypeErreurSocket::Envoi) {
         // A connected socket is closed so that its loss is heard as usual; otherwise the
         // attempt is over and the transport goes down.

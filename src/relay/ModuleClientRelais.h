@@ -89,6 +89,8 @@ public:
 
 private:
     void ArreterProgression();
+    // "main server <address>:<port>", for the operator's log.
+    QString ServeurPrincipal() const;
     void DefinirMessage(const QString &aTitre, const QString &aMessage);
     void DefinirEtatSequence(quint8 aEtat);
 

@@ -2,6 +2,7 @@
 
 #include "core/FormatTexte.h"
 #include "platform/I_BoiteMessage.h"
+#include "platform/JournalOperationnel.h"
 #include "relay/AdminRelaisPublication.h"
 #include "relay/Const_Relais.h"
 #include "relay/OvServeurRelais.h"
@@ -159,6 +160,15 @@ bool TModuleServeurRelais::ServeurDesactivationQuery(QObject *)
 void TModuleServeurRelais::ServeurSurChangementActivationTcp(QObject *)
 {
     bool actif = FServeur && FServeur->Actif();
+    if (actif)
+        platform::ConsignerNotice(
+            QStringLiteral("In service: outside clients on TCP port %1, %2")
+                .arg(FServeur->PortTcpServeur(),
+                     FServeur->UdpActif()
+                         ? QStringLiteral("presence on UDP port %1").arg(FServeur->PortUdpServeur())
+                         : QStringLiteral("presence off")));
+    else
+        platform::ConsignerNotice(QStringLiteral("Out of service"));
     Notifier(ES_OnChangementActivationTcp, &actif);
 }
 

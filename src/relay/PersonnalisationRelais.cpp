@@ -129,7 +129,7 @@ void TPersonnalisationRelais::Avancer(QObject *, bool &aDone)
         EtapeArrete();
         break;
     case EtatRechercheServeur:
-        if (!EstService() || !FEspacementConnexions.Permise())
+        if (!SansOperateur() || !FEspacementConnexions.Permise())
             return;
         FEspacementConnexions.Noter();
         EtapeRechercheServeur();
@@ -161,8 +161,16 @@ void TPersonnalisationRelais::Avancer(QObject *, bool &aDone)
     aDone = false;
 }
 
+bool TPersonnalisationRelais::SansOperateur() const
+{
+    return EstService() || ReessaiAdresseDonnee;
+}
+
 void TPersonnalisationRelais::EtapeArrete()
 {
+    if (ReessaiAdresseDonnee && FDejaLogue && !EstService())
+        if (const auto informations = InformationsConnexion())
+            informations->DefinirReconnexionAutomatique(true);
     if (RestaurerApplication)
         RestaurerApplication();
     Masquer(FFenetrePrincipale);
@@ -285,6 +293,7 @@ void TPersonnalisationRelais::EtapeIdentifiantsPrets()
 
 void TPersonnalisationRelais::EtapeLogue()
 {
+    FDejaLogue = true;
     FEspacementConnexions.Reinitialiser();
     FEspacementLogins.Reinitialiser();
     Activer(FFenetrePrincipale, true);

@@ -56,6 +56,10 @@ public:
 
     // The positional parameters of the process up to "--" (tests give their own).
     std::function<QStringList()> ParametresLigneDeCommande;
+    // Set for a relay started by hand with an address and without a display: nobody could
+    // answer a presence search there, so after a loss it retries that address with the
+    // spaced attempts of the service, and logs in again with the credentials given at start.
+    bool ReessaiAdresseDonnee = false;
     // Brings the application back from minimised (nothing headless).
     std::function<void()> RestaurerApplication;
 
@@ -63,6 +67,8 @@ protected:
     static std::shared_ptr<IInformationApplication> InformationApplication();
 
 private:
+    // Whether the sequence runs unattended: as a service, or by hand headless with an address.
+    bool SansOperateur() const;
     void EtapeArrete();
     void EtapeRechercheServeur();
     void EtapeServeurChoisi();
@@ -81,6 +87,8 @@ private:
     // Unattended (as a service), connections and logins are retried with growing waits.
     TEspacementTentatives FEspacementConnexions;
     TEspacementTentatives FEspacementLogins;
+    // Logged in once: the credentials stored then can serve again.
+    bool FDejaLogue = false;
 };
 
 class TPersonnalisationRelaisZeb : public TPersonnalisationRelais

@@ -2,9 +2,11 @@
 
 #include "journal/Const_JournalEvenements.h"
 #include "journal/I_JournauxEvenements.h"
+#include "platform/JournalOperationnel.h"
 #include "security/Const_Securite.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
+#include "transport/I_SignalementAnomalie.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -119,6 +121,7 @@ void TClassBlackListageClientServeur::EnregistrerResultatEvenement(
     const QString &ANomEvenement, const QString &AIp, const QString &AIdentifiantMachine,
     bool AEchec, const QString &ARaison)
 {
+    ConsignerResultatConnexion(ANomEvenement, AIp, AEchec);
     TypeBlackListageCSEvenement cle;
     cle.NomEvenement = ANomEvenement;
     TypeBlackListageCSEvenement evenement;
@@ -346,6 +349,7 @@ void TClassBlackListageClientServeur::TerminerSuspension(quint32 aNumero, bool a
     if (machine)
         ModifierPoints(AdresseDe(enregistrement), QString(), baisse, false, aFixerDate, aRaison,
                        false);
+    ConsignerSuspension(aNumero, true);
     Journaliser(aNumero, ressources::SEC_Deblacklistage, aRaison);
 }
 
@@ -402,13 +406,17 @@ void TClassBlackListageClientServeur::ModifierPoints(const TypeAdresseIP &aAdres
 
     if (numero != 0) {
         FTableBlackListageCSIP->Modifier(numero, enregistrement);
-        if (suspendu)
+        if (suspendu) {
+            ConsignerSuspension(numero, false);
             Journaliser(numero, ressources::SEC_Blacklistage, aRaison);
+        }
         return;
     }
     const quint32 nouveau = FTableBlackListageCSIP->Ajouter(enregistrement);
-    if (suspendu)
+    if (suspendu) {
+        ConsignerSuspension(nouveau, false);
         Journaliser(nouveau, ressources::SEC_Blacklistage, aRaison);
+    }
     Plafonner();
 }
 
@@ -444,6 +452,33 @@ void TClassBlackListageClientServeur::EffacerBlacklist()
     FTableBlackListageCSIP->Vider();
 }
 
+int TClassBlackListageClientServeur::LeverSuspensions(const QString &AIp, const QString &ARaison)
+{
+    const TypeAdresseIP adresse = LireAdresseIP(AIp);
+    TypeBlackListageCSIP cle;
+    AffecterAdresse(cle, adresse);
+    int levees = 0;
+    for (quint32 numero : FTableBlackListageCSIP->IndexDate->Numeros()) {
+        const TypeBlackListageCSIP *e = FTableBlackListageCSIP->Article(numero);
+        if (e && e->EnBlacklist && e->IP_1 == cle.IP_1 && e->IP_2 == cle.IP_2 &&
+            e->IP_3 == cle.IP_3 && e->IP_4 == cle.IP_4) {
+            TerminerSuspension(numero, true, ARaison);
+            ++levees;
+        }
+    }
+    return levees;
+}
+
+qint64 TClassBlackListageClientServeur::SecondesRestantes(
+    const TypeBlackListageCSIP &AEnregistrement) const
+{
+    if (!AEnregistrement.EnBlacklist)
+        return 0;
+    const TDateTime fin = AEnregistrement.DateDeDernierEvenement +
+                          FDelaiSortieBlackList[!AEnregistrement.IdentifiantMachine.isEmpty()];
+    return std::max<qint64>(0, qint64(std::ceil((fin - Maintenant()) / platform::UneSeconde)));
+}
+
 void TClassBlackListageClientServeur::PurgerBlackList()
 {
     const TDateTime maintenant = Maintenant();
@@ -463,6 +498,49 @@ void TClassBlackListageClientServeur::PurgerBlackList()
                          FDelaiSortieBlackList[machine]))
             TerminerSuspension(numero, false, raison);
     }
+}
+
+void TClassBlackListageClientServeur::ConsignerResultatConnexion(const QString &aNomEvenement,
+                                                                 const QString &aIp, bool aEchec)
+{
+    const char *genre = aNomEvenement == QLatin1String(evenements_blacklistage::Identification)
+                            ? "identification"
+                        : aNomEvenement == QLatin1String(evenements_blacklistage::Authentification)
+                            ? "authentication"
+                            : nullptr;
+    if (!genre)
+        return;
+    // One fixed form per kind with the address last, so that fail2ban's "from <HOST>$"
+    // matches it and nothing the peer sends can come after the address.
+    if (aEchec)
+        platform::ConsignerAvertissement(
+            QStringLiteral("Failed %1 from %2").arg(QLatin1String(genre), aIp));
+    else
+        platform::ConsignerInfo(
+            QStringLiteral("Accepted %1 from %2").arg(QLatin1String(genre), aIp));
+}
+
+void TClassBlackListageClientServeur::ConsignerSuspension(quint32 aNumero, bool aLevee) const
+{
+    const TypeBlackListageCSIP *e = FTableBlackListageCSIP->Article(aNumero);
+    if (!e)
+        return;
+    const QString adresse =
+        QStringLiteral("%1.%2.%3.%4").arg(e->IP_1).arg(e->IP_2).arg(e->IP_3).arg(e->IP_4);
+    const QString machine = e->IdentifiantMachine.isEmpty()
+                                ? QStringLiteral("any machine")
+                                : QStringLiteral("machine \"%1\"").arg(e->IdentifiantMachine);
+    if (aLevee) {
+        platform::ConsignerNotice(
+            QStringLiteral("Suspension lifted for %1 of address %2").arg(machine, adresse));
+        return;
+    }
+    const bool parMachine = !e->IdentifiantMachine.isEmpty();
+    const qint64 secondes = qRound64(FDelaiSortieBlackList[parMachine] / platform::UneSeconde);
+    platform::ConsignerAvertissement(
+        QStringLiteral("Suspended address %1 (%2) for %3 s with %4 points (limit %5)")
+            .arg(adresse, machine, QString::number(secondes), QString::number(e->PointBlackList),
+                 QString::number(FLimiteBlackListage[parMachine])));
 }
 
 void TClassBlackListageClientServeur::Journaliser(quint32 aNumero, const TRessourceTexte &aTitre,

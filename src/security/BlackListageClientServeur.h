@@ -104,6 +104,11 @@ public:
 
     void EffacerIP();
     void EffacerBlacklist();
+    // Ends at once the suspensions of the address (its own record and its machines');
+    // returns how many ended.
+    int LeverSuspensions(const QString &AIp, const QString &ARaison);
+    // Seconds left of a suspended record's suspension (0 when it is over).
+    qint64 SecondesRestantes(const TypeBlackListageCSIP &AEnregistrement) const;
     void PurgerBlackList();
 
     // ---- Display ----
@@ -137,6 +142,11 @@ private:
     void SupprimerEnregistrement(quint32 aNumero);
     void Plafonner();
     void Journaliser(quint32 aNumero, const TRessourceTexte &aTitre, const QString &aRaison) const;
+    // The operator's log lines: the result of an identification or authentication, a
+    // suspension that begins (aLevee false) or ends.
+    static void ConsignerResultatConnexion(const QString &aNomEvenement, const QString &aIp,
+                                           bool aEchec);
+    void ConsignerSuspension(quint32 aNumero, bool aLevee) const;
 
     bool FBLackListageUniquementParIP = false;
     bool FModePasDeBlacklistage = false;

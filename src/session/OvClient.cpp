@@ -3,6 +3,7 @@
 #include "orders/I_GestionBaseUtilisateurs.h"
 #include "orders/OrdresBaseUtilisateurs.h"
 #include "orders/TraitementOrdres.h"
+#include "platform/JournalOperationnel.h"
 #include "serialization/MetaInfo.h"
 #include "session/Const_Serveur.h"
 #include "session/EvenementCommunicationClient.h"
@@ -513,6 +514,11 @@ void TOvClient::IdentificationRelayee(const TypeReponseIdentification &aReponse,
         client.Login = aReponse.Login;
         client.IdentEtendu = aReponse.IdentEtendu;
         StockerClientPartenaire(cle, client);
+        // The user's number only: the login travels scrambled and stays so.
+        platform::ConsignerNotice(QStringLiteral("Client #%1 from %2 logged in as user %3")
+                                      .arg(client.IdentConnexion)
+                                      .arg(client.Adresse.AdresseTexte())
+                                      .arg(client.IdentUtilisateur));
     }
     EnregistrerResultatBlackListage(QString::fromLatin1(evenements_blacklistage::Identification),
                                     platform::Texte(ressources::TR_RaisonIdentification), client,

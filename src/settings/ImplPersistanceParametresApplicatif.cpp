@@ -1,6 +1,7 @@
 #include "settings/ImplPersistanceParametresApplicatif.h"
 
 #include "platform/EcritureAtomique.h"
+#include "platform/JournalOperationnel.h"
 #include "settings/Const_Parametres.h"
 #include "settings/DossierParametres.h"
 
@@ -40,13 +41,23 @@ void TPersistanceParametresApplicatif::MettreDeCote()
     for (int i = 1; QFileInfo::exists(sauvegarde) && i < NombreMaxSauvegardes; ++i)
         sauvegarde = FNomFichier + QStringLiteral(".bak.") + QString::number(i);
     QFile::remove(sauvegarde);
-    if (QFile::rename(FNomFichier, sauvegarde))
+    if (QFile::rename(FNomFichier, sauvegarde)) {
         FDerniereSauvegarde = sauvegarde;
+        platform::ConsignerErreur(QStringLiteral("Settings file %1 is not a settings document: "
+                                                 "renamed to %2, the defaults are used")
+                                      .arg(FNomFichier, sauvegarde));
+    } else {
+        platform::ConsignerErreur(QStringLiteral("Settings file %1 is not a settings document "
+                                                 "and cannot be renamed to %2: the defaults "
+                                                 "are used")
+                                      .arg(FNomFichier, sauvegarde));
+    }
 }
 
 void TPersistanceParametresApplicatif::Recharger()
 {
     FDocument = QDomDocument();
+    FContenuConnu.reset();
     if (!QFileInfo::exists(FNomFichier)) {
         NouveauDocument();
         return;
@@ -56,6 +67,7 @@ void TPersistanceParametresApplicatif::Recharger()
     if (fichier.open(QIODevice::ReadOnly)) {
         const QByteArray contenu = fichier.readAll();
         fichier.close();
+        FContenuConnu = contenu;
         QString erreur;
         int ligne = 0, colonne = 0;
         charge = FDocument.setContent(contenu, false, &erreur, &ligne, &colonne) &&
@@ -64,6 +76,8 @@ void TPersistanceParametresApplicatif::Recharger()
     if (!charge) {
         MettreDeCote();
         NouveauDocument();
+        if (!QFileInfo::exists(FNomFichier))
+            FContenuConnu.reset();
     }
 }
 
@@ -88,7 +102,23 @@ bool TPersistanceParametresApplicatif::Enregistrer()
     if (FDocument.isNull())
         return false;
     ImposerDeclaration();
-    return platform::EcrireFichierAtomique(FNomFichier, FDocument.toByteArray(2));
+    const QByteArray contenu = FDocument.toByteArray(2);
+    std::optional<QByteArray> surDisque;
+    if (QFile fichier(FNomFichier); fichier.open(QIODevice::ReadOnly))
+        surDisque = fichier.readAll();
+    if (surDisque && surDisque != FContenuConnu) {
+        platform::ConsignerAvertissement(
+            QStringLiteral("Settings file %1 changed on disk since the relay read it: kept as "
+                           "it is, the relay's own changes are not saved")
+                .arg(FNomFichier));
+        return true;
+    }
+    if (contenu == surDisque)
+        return true;
+    if (!platform::EcrireFichierAtomique(FNomFichier, contenu))
+        return false;
+    FContenuConnu = contenu;
+    return true;
 }
 
 QDomElement TPersistanceParametresApplicatif::DocumentElement() const

@@ -11,6 +11,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <optional>
 
 class TPersistanceParametresApplicatif : public IPersistanceParametresApplicatif
 {
@@ -18,6 +19,9 @@ public:
     // An empty file name means "<settings folder>/<executable name>.xcfg". Loads the file.
     explicit TPersistanceParametresApplicatif(const QString &aNomFichier = QString());
 
+    // Writes the document, unless it is what the file holds already, or the file changed
+    // on disk since it was read or written (an administrator's edit, which is kept: the
+    // log says so and the save counts as done).
     bool Enregistrer() override;
     void Recharger() override;
     QDomElement DocumentElement() const override;
@@ -34,4 +38,7 @@ private:
     QString FNomFichier;
     QDomDocument FDocument;
     QString FDerniereSauvegarde;
+    // The file's bytes as last read or written (nothing: there was no file): a file that no
+    // longer holds them was edited by someone else, and is not overwritten.
+    std::optional<QByteArray> FContenuConnu;
 };

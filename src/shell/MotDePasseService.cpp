@@ -6,6 +6,17 @@
 namespace
 {
 const QLatin1String PrefixeReference("@credential:");
+// By hand, so that no user sees the form through ps: a file, or an environment variable.
+const QLatin1String PrefixeFichier("@fichier:");
+const QLatin1String PrefixeEnvironnement("@env:");
+
+QString LireFormeDansFichier(const QString &aChemin)
+{
+    QFile fichier(aChemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return QString();
+    return DebrouillerMotDePasse(QString::fromLatin1(fichier.readAll()).trimmed());
+}
 
 // Each byte of the UTF-8 form is mixed with its position so that the form does not show
 // the password's repeated characters, then written as two upper-case hex digits.
@@ -81,14 +92,17 @@ QString RemplacerMotDePasseParReference(const QString &aLigne)
 
 QString LireMotDePasseService(const QString &aParametre)
 {
+    if (aParametre.startsWith(PrefixeFichier))
+        return LireFormeDansFichier(aParametre.mid(PrefixeFichier.size()));
+    if (aParametre.startsWith(PrefixeEnvironnement))
+        return DebrouillerMotDePasse(
+            qEnvironmentVariable(qUtf8Printable(aParametre.mid(PrefixeEnvironnement.size())))
+                .trimmed());
     if (!aParametre.startsWith(PrefixeReference))
         return DebrouillerMotDePasse(aParametre);
     const QString nom = aParametre.mid(PrefixeReference.size());
     const QString dossier = qEnvironmentVariable("CREDENTIALS_DIRECTORY");
     if (dossier.isEmpty() || nom.contains(QLatin1Char('/')) || nom.startsWith(QLatin1Char('.')))
         return QString();
-    QFile fichier(QDir(dossier).filePath(nom));
-    if (!fichier.open(QIODevice::ReadOnly))
-        return QString();
-    return DebrouillerMotDePasse(QString::fromLatin1(fichier.readAll()).trimmed());
+    return LireFormeDansFichier(QDir(dossier).filePath(nom));
 }

@@ -15,6 +15,7 @@ QStringList ParametresPositionnelsService(const QString &aLigne);
 QString RemplacerMotDePasseParReference(const QString &aLigne);
 // Name of the credential that holds the password form.
 QString NomCredentialMotDePasse();
-// The password given as the third positional parameter: either its printable form, or the
-// credential reference, read from the folder systemd gives ($CREDENTIALS_DIRECTORY).
+// The password given as the third positional parameter: its printable form; the credential
+// reference "@credential:<nom>", read from the folder systemd gives ($CREDENTIALS_DIRECTORY);
+// "@fichier:<chemin>", the form in a file; or "@env:<VARIABLE>", the form in the environment.
 QString LireMotDePasseService(const QString &aParametre);

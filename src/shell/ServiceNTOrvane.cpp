@@ -63,6 +63,14 @@ void TServiceNTOrvane::Demarrer()
     }
 }
 
+void TServiceNTOrvane::SignalerEtat(const QString &aTexte)
+{
+    if (!FEstLance || FArretEnCours || aTexte == FDernierEtat)
+        return;
+    FDernierEtat = aTexte;
+    Notifier("STATUS=" + aTexte.toUtf8());
+}
+
 void TServiceNTOrvane::ArreterChienDeGarde()
 {
     FChienDeGarde.reset();

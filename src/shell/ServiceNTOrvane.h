@@ -34,6 +34,9 @@ public:
     void Demarrer();
     // End of the program: reports the stop unless already reported.
     void Arreter();
+    // Reports aTexte as the service's status (STATUS=) when running as the service and it
+    // changed since the last report.
+    void SignalerEtat(const QString &aTexte);
     // The stop control (SIGTERM): reports the stop once and ends the message loop.
     void CtrlHandler(int aCodeControle);
 
@@ -60,6 +63,7 @@ private:
     QString FDescription;
     QString FParametresLigneDeCommande;
     QString FNomGroupe;
+    QString FDernierEtat;
     bool FArretEnCours = false;
     bool FEstLance = false;
     Notification FNotification;

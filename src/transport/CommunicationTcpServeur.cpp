@@ -4,6 +4,7 @@
 #include "journal/Const_JournalEvenements.h"
 #include "journal/I_JournauxEvenements.h"
 #include "platform/Exception.h"
+#include "platform/JournalOperationnel.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "transport/ChiffrementTrame.h"
@@ -11,6 +12,7 @@
 #include "transport/Const_Transport.h"
 #include "transport/Const_TransportTcp.h"
 #include "transport/ExceptionsReseau.h"
+#include "transport/NomCauseDeconnexion.h"
 #include "transport/TraceReseau.h"
 #include "transport/Type_EnveloppeOrdreReseau.h"
 
@@ -180,10 +182,16 @@ bool TCommunicationTcpServeur::ActiverCommunication()
         FTimerContact.start();
         FTimerBalayage.start();
         quint16 port = 0;
-        if (!platform::ConvertirPortTcp(PortLocal(), port))
+        if (!platform::ConvertirPortTcp(PortLocal(), port)) {
+            platform::ConsignerErreur(
+                QStringLiteral("cannot open TCP port \"%1\": not a port").arg(PortLocal()));
             throw EConversionPortImpossible(PortLocal());
-        if (!FServeur->listen(platform::AdresseEcouteTcp(), port))
+        }
+        if (!FServeur->listen(platform::AdresseEcouteTcp(), port)) {
+            platform::ConsignerErreur(QStringLiteral("cannot listen on TCP port %1: %2")
+                                          .arg(QString::number(port), FServeur->errorString()));
             throw EActivationImpossible(PortLocal());
+        }
         resultat = ActiverCommunicationTcp();
     } catch (...) {
         if (!Actif())
@@ -353,9 +361,12 @@ void TCommunicationTcpServeur::ConnexionSocket(QTcpSocket *aSocket)
         TDateTime fin = 0;
         if (FBlackListageConnexions &&
             !FBlackListageConnexions->AutoriserEvenement(ip, QString(), fin)) {
+            platform::ConsignerNotice(QStringLiteral("Refused client from %1").arg(ip));
             DeconnecterClient(cle, MDA_AdresseIpInterdite, 0);
             return;
         }
+        platform::ConsignerNotice(
+            QStringLiteral("Client #%1 connected from %2").arg(client.IdentConnexion).arg(ip));
         if (BlackListage())
             BlackListage()->EnregistrerResultatEvenement(EVT_CONNEXION, ip, QString(), true,
                                                          QStringLiteral("Connexion Client"));
@@ -399,8 +410,13 @@ void TCommunicationTcpServeur::DeconnecterClient(quint32 aCle, TypeModeDeconnexi
     TypeClientIP client;
     if (!FClientsConnectes || !FClientsConnectes->Lire(aCle, client))
         return;
-    if (aCause != MDA_Aucun)
+    if (aCause != MDA_Aucun) {
+        platform::ConsignerInfo(
+            QStringLiteral("Disconnecting client #%1 from %2: %3")
+                .arg(client.IdentConnexion)
+                .arg(client.Adresse.AdresseTexte(), NomCauseDeconnexion(aCause)));
         EnvoyerDeconnexion(TypeInfosEchange{client.IdentConnexion, GE_Unique}, aCause, aParam);
+    }
     if (client.EstDirecte() && client.SocketClient) {
         // Graceful close: what is pending (the disconnection order) is written first; the
         // record goes when the socket reports its closure.
@@ -437,6 +453,10 @@ void TCommunicationTcpServeur::ClientNumeroDeconnecte(quint32 aCle, bool aNotifi
             ClientNumeroDeconnecte(enfant, false);
         Tracer(2, QStringLiteral("Suppression du client #%d --->"), {client.IdentConnexion});
         FClientsConnectes->Supprimer(aCle);
+        if (client.EstDirecte())
+            platform::ConsignerNotice(QStringLiteral("Client #%1 from %2 disconnected")
+                                          .arg(client.IdentConnexion)
+                                          .arg(client.Adresse.AdresseTexte()));
         if (client.GenreClient == GP_Serveur && SurDepartServeur)
             SurDepartServeur(client.IdentProfilServeur);
         if (SurSuppressionInfosDistant)

@@ -200,11 +200,16 @@ TSocketNotification::~TSocketNotification()
     ::close(FDescripteur);
 }
 
-QString TSocketNotification::Lire(bool aAttendre)
+QString TSocketNotification::Lire(bool aAttendre, bool aEtats)
 {
-    char tampon[512];
-    const ssize_t n = ::recv(FDescripteur, tampon, sizeof(tampon), aAttendre ? 0 : MSG_DONTWAIT);
-    return n > 0 ? QString::fromUtf8(tampon, int(n)) : QString();
+    for (;;) {
+        char tampon[512];
+        const ssize_t n =
+            ::recv(FDescripteur, tampon, sizeof(tampon), aAttendre ? 0 : MSG_DONTWAIT);
+        const QString rapport = n > 0 ? QString::fromUtf8(tampon, int(n)) : QString();
+        if (aEtats || !rapport.startsWith(QLatin1String("STATUS=")))
+            return rapport;
+    }
 }
 
 } // namespace essai

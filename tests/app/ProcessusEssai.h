@@ -86,7 +86,8 @@ public:
     TSocketNotification(const TSocketNotification &) = delete;
     TSocketNotification &operator=(const TSocketNotification &) = delete;
     // The next report; with aAttendre false only one already there. Empty when none came.
-    QString Lire(bool aAttendre = true);
+    // The status texts (STATUS=) are passed over unless aEtats.
+    QString Lire(bool aAttendre = true, bool aEtats = false);
 
 private:
     QByteArray FChemin;
