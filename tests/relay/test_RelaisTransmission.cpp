@@ -37,7 +37,7 @@ TEST_F(RelaisEssai, ExclusiveModeAskedByAClientIsForwardedNotApplied)
     EXPECT_EQ(Principal.OrdresRecus[1].Octets, Octets({3, 4}));
 
     // The relay itself changed nothing.
-    EXPECT_FALSE(ServeurRelais.ModeExclusif());
+    EXPECT_FALSE(ServeurRelais.TcpEnModeExclusif());
     EXPECT_FALSE(RecordRelais(c.Ident()).ModeExclusif);
 }
 
@@ -85,7 +85,7 @@ TEST_F(RelaisEssai, MainServerExclusiveModeIsPassedOnByTheRelayServer)
         o.append(char((n >> (8 * i)) & 0xFF));
     Principal.CommunicationTcp()->EnvoyerOrdre({ClientRelais.IdentConnexion(), GE_Unique},
                                                CM_MODE_EXCLUSIF_MODIFIE, o.constData(), 8);
-    ASSERT_TRUE(zebtest::AttendreQue([&] { return ServeurRelais.ModeExclusif(); }));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return ServeurRelais.TcpEnModeExclusif(); }));
     EXPECT_TRUE(annonce);
     EXPECT_EQ(demandeur, c.Ident());
     EXPECT_EQ(ServeurRelais.CommunicationTcp()->IdentDemandeurModeExclusif, c.Ident());
