@@ -104,7 +104,7 @@ TEST_F(ControleurMAJAuto, CheckBoxSavedAtOnce)
 struct CasJauge {
     qint64 Progression;
     qint64 Maximum;
-    int Gauge;
+    int Jauge;
 };
 
 class Gauge : public ControleurMAJAuto, public ::testing::WithParamInterface<CasJauge>
@@ -115,7 +115,7 @@ TEST_P(Gauge, PercentageRoundedDown)
 {
     const CasJauge &cas = GetParam();
     emit Controleur.ProgressionTelechargement(cas.Progression, cas.Maximum);
-    EXPECT_EQ(Controleur.Etat().Gauge, cas.Gauge);
+    EXPECT_EQ(Controleur.Etat().Jauge, cas.Jauge);
 }
 
 INSTANTIATE_TEST_SUITE_P(Valeurs, Gauge,
