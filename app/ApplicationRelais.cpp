@@ -343,7 +343,7 @@ void TApplicationRelais::CreerModules()
     FModuleServeur = std::make_unique<TModuleServeurRelais>(
         ObtenirService<IPersistanceParametresApplicatif>(guids::IPersistanceParametresApplicatif));
     TOvServeurRelais *serveur = FModuleServeur->Serveur();
-    Publier({guids::IServeur}, SansPropriete<IServeur>(serveur));
+    Publier({guids::IServeur}, SansPropriete(serveur));
 
     // Before the window, which finds the administrator when it is built.
     Publier({guids::IAdministrationGestionPublication},

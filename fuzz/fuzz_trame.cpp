@@ -52,7 +52,6 @@ public:
         };
         Activer();
     }
-    QString GetPortServeur() const override { return PortServeur(); }
     quint64 Somme = 0;
 
 protected:

@@ -17,7 +17,6 @@ public:
     T Enregistrement{};
 
     quint32 Numero() const { return FNumero; }
-    const TIndexXi<T> *IndexCourant() const { return FIndex; }
 
     void Sauver() { FPile.push_back({FNumero, FIndex}); }
     // Returns to the last saved position (false when nothing was saved). A saved article

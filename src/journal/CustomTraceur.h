@@ -46,11 +46,8 @@ public:
     QIODevice *Stream() const { return FStream.get(); }
     bool EnMemoire() const { return FEnMemoire; }
     qint32 LigneCourante() const { return FLigneCourante; }
-    bool AvecNumerosDeLigne() const { return FAvecNumerosDeLigne; }
     void SetAvecNumerosDeLigne(bool a) { FAvecNumerosDeLigne = a; }
-    bool AvecDateEtHeure() const { return FAvecDateEtHeure; }
     void SetAvecDateEtHeure(bool a) { FAvecDateEtHeure = a; }
-    const TOnTraceChangeEvent &OnTraceChangeEvent() const { return FOnTraceChangeEvent; }
     void SetOnTraceChangeEvent(TOnTraceChangeEvent aEvent)
     {
         FOnTraceChangeEvent = std::move(aEvent);

@@ -70,27 +70,3 @@ void TEventLogger::EcrireMessageErreur(const QString &AMessage, quint32 AMessage
 {
     LogMessage(AMessage, TypeEvenementSysteme::Erreur, AMessageID, ACategorie);
 }
-
-void TEventLogger::EcrireMessageAvertissement(const QString &AMessage, quint32 AMessageID,
-                                              quint16 ACategorie)
-{
-    LogMessage(AMessage, TypeEvenementSysteme::Avertissement, AMessageID, ACategorie);
-}
-
-void TEventLogger::EcrireMessageInformation(const QString &AMessage, quint32 AMessageID,
-                                            quint16 ACategorie)
-{
-    LogMessage(AMessage, TypeEvenementSysteme::Information, AMessageID, ACategorie);
-}
-
-void TEventLogger::EcrireMessageSuccesSecurite(const QString &AMessage, quint32 AMessageID,
-                                               quint16 ACategorie)
-{
-    LogMessage(AMessage, TypeEvenementSysteme::SuccesAudit, AMessageID, ACategorie);
-}
-
-void TEventLogger::EcrireMessageEchecSecurite(const QString &AMessage, quint32 AMessageID,
-                                              quint16 ACategorie)
-{
-    LogMessage(AMessage, TypeEvenementSysteme::EchecAudit, AMessageID, ACategorie);
-}

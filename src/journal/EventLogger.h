@@ -23,19 +23,9 @@ public:
     TEventLogger(const TEventLogger &) = delete;
     TEventLogger &operator=(const TEventLogger &) = delete;
 
-    const QString &NomSource() const { return FNomSource; }
-    void SetNomSource(const QString &ANom) { FNomSource = ANom; }
-
     void LogMessage(const QString &AMessage, TypeEvenementSysteme AEventType, quint32 AMessageID,
                     quint16 ACategorie);
     void EcrireMessageErreur(const QString &AMessage, quint32 AMessageID, quint16 ACategorie);
-    void EcrireMessageAvertissement(const QString &AMessage, quint32 AMessageID,
-                                    quint16 ACategorie);
-    void EcrireMessageInformation(const QString &AMessage, quint32 AMessageID, quint16 ACategorie);
-    void EcrireMessageSuccesSecurite(const QString &AMessage, quint32 AMessageID,
-                                     quint16 ACategorie);
-    void EcrireMessageEchecSecurite(const QString &AMessage, quint32 AMessageID,
-                                    quint16 ACategorie);
 
     // Replaces syslog for every logger (an empty function restores syslog).
     static void DefinirDestination(Destination ADestination);

@@ -40,7 +40,6 @@ public:
     quint32 NombreMaxSauvegardes() const override { return FNombreMaxSauvegardes; }
     void SetNombreMaxSauvegardes(quint32 ANombre) override { FNombreMaxSauvegardes = ANombre; }
 
-    qint64 TailleMaximale() const { return FTailleMaximale; }
     void SetTailleMaximale(qint64 ATaille) { FTailleMaximale = ATaille; }
     void SetDossierTemporaire(const QString &ADossier) { FDossierTemporaire = ADossier; }
     const QString &Dossier() const { return FDossier; }

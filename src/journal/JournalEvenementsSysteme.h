@@ -20,7 +20,6 @@ public:
     void ChangerNiveauActivation(const QString &, quint32) override {}
 
     quint32 NumeroCategorie(const QString &ANom) const { return FNumeros.value(ANom, 0); }
-    TEventLogger &Logger() { return FLogger; }
 
 private:
     QHash<QString, quint32> FNumeros;

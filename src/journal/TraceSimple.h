@@ -18,9 +18,7 @@ public:
     TTraceSimple(const TTraceSimple &) = delete;
     TTraceSimple &operator=(const TTraceSimple &) = delete;
 
-    const QString &NomTrace() const { return FNomTrace; }
     const QString &NomFichier() const { return FNomFichierTrace; }
-    qint32 NbNiveaux() const { return FNbNiveaux; }
     qint32 Niveau() const { return FNiveauActivation; }
     qint32 NiveauIndentation() const { return FNiveauIndentation; }
     bool TraceDatee() const { return FTraceDatee; }

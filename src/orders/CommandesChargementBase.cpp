@@ -1,6 +1,6 @@
 #include "orders/CommandesChargementBase.h"
 
-#include "orders/I_Serveur.h"
+#include "orders/I_ChangementBaseDemandee.h"
 #include "serialization/I_Formatter.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
@@ -10,9 +10,9 @@ ZEB_DEFINIR_CLASSE(TCommandeSignalerDechargementBase, TCommandeReseau, nullptr)
 
 namespace
 {
-std::shared_ptr<IServeur> Serveur()
+std::shared_ptr<IChangementBaseDemandee> Serveur()
 {
-    return TSingletonDictionnaireExtensions::Obtenir<IServeur>(guids::IServeur);
+    return TSingletonDictionnaireExtensions::Obtenir<IChangementBaseDemandee>(guids::IServeur);
 }
 } // namespace
 

@@ -22,7 +22,8 @@ public:
     const QString &NomBase() const { return FNomBase; }
     TypeGenreBaseDemandee Genre() const { return FGenre; }
 
-    // ChangerBaseDemandee (ident, kind, name) of the published IServeur.
+    // ChangerBaseDemandee (ident, kind, name) of the published server component
+    // (IChangementBaseDemandee).
     IResultatPtr Traiter() override;
 
 protected:
@@ -41,6 +42,7 @@ class TCommandeSignalerDechargementBase : public TCommandeReseau
     ZEB_CLASSE_SERIALISABLE()
 
 public:
-    // ChangerBaseDemandee (the connection the order came from, GBD_Nul, "") of IServeur.
+    // ChangerBaseDemandee (the connection the order came from, GBD_Nul, "") of the server
+    // component.
     IResultatPtr Traiter() override;
 };

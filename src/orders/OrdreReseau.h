@@ -16,9 +16,7 @@ class TOrdreReseau : public TSerializable
 public:
     TOrdreReseau() : TOrdreReseau(false) {}
 
-    bool ReponseAttendueParDefaut() const { return FReponseAttendueParDefaut; }
     bool ReponseAttendue() const { return FReponseAttendue; }
-    void SetReponseAttendue(bool aValeur) { FReponseAttendue = aValeur; }
     const IInterlocuteurPtr &Interlocuteur() const { return FInterlocuteur; }
     void SetInterlocuteur(const IInterlocuteurPtr &aInterlocuteur)
     {

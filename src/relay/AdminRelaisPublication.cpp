@@ -1,36 +1,27 @@
 #include "relay/AdminRelaisPublication.h"
 
-#include "orders/I_Serveur.h"
 #include "relay/Const_Relais.h"
-#include "session/OvServeur.h"
 #include "settings/I_StockageParametresConnexionServeur.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
-#include "transport/CommunicationTcpServeur.h"
 #include "transport/XiClientConnecte.h"
 
 namespace
 {
 
-// The stored settings as the server holds them. The dead-client switch lives in the TCP
-// server transport; the option byte of IServeur carries it for a server that has none.
+// The stored settings as the server holds them.
 class TParametresServeurStockables : public IParametresServeurStockables
 {
 public:
-    explicit TParametresServeurStockables(IServeur &aServeur)
-        : FServeur(aServeur), FTcp(TcpServeur(aServeur))
+    explicit TParametresServeurStockables(IParametresTransportsServeur &aServeur)
+        : FServeur(aServeur)
     {
     }
 
-    bool DeconnecterClientsMorts() const override
-    {
-        return FTcp ? FTcp->DeconnecterClientsMorts : FServeur.OptionTcp() != 0;
-    }
+    bool DeconnecterClientsMorts() const override { return FServeur.DeconnecterClientsMorts(); }
     void DefinirDeconnecterClientsMorts(bool aActif) override
     {
-        if (FTcp)
-            FTcp->DeconnecterClientsMorts = aActif;
-        FServeur.DefinirOptionTcp(aActif ? 1 : 0);
+        FServeur.DefinirDeconnecterClientsMorts(aActif);
     }
     bool ActiverUDP() const override { return FServeur.ActiverUdp(); }
     void DefinirActiverUDP(bool aActif) override { FServeur.DefinirActiverUdp(aActif); }
@@ -61,14 +52,7 @@ public:
     }
 
 private:
-    static TCommunicationTcpServeur *TcpServeur(IServeur &aServeur)
-    {
-        auto *serveur = dynamic_cast<TOvServeur *>(&aServeur);
-        return serveur ? serveur->CommunicationTcpServeur() : nullptr;
-    }
-
-    IServeur &FServeur;
-    TCommunicationTcpServeur *FTcp;
+    IParametresTransportsServeur &FServeur;
 };
 
 std::shared_ptr<IStockageParametresConnexionServeur> Stockage()
@@ -79,7 +63,7 @@ std::shared_ptr<IStockageParametresConnexionServeur> Stockage()
 
 } // namespace
 
-void ChargerParametresConnexionServeur(IServeur &aServeur)
+void ChargerParametresConnexionServeur(IParametresTransportsServeur &aServeur)
 {
     if (const auto stockage = Stockage()) {
         TParametresServeurStockables parametres(aServeur);
@@ -87,7 +71,7 @@ void ChargerParametresConnexionServeur(IServeur &aServeur)
     }
 }
 
-void EnregistrerParametresConnexionServeur(IServeur &aServeur)
+void EnregistrerParametresConnexionServeur(IParametresTransportsServeur &aServeur)
 {
     if (const auto stockage = Stockage()) {
         TParametresServeurStockables parametres(aServeur);
@@ -95,12 +79,12 @@ void EnregistrerParametresConnexionServeur(IServeur &aServeur)
     }
 }
 
-TAdminRelaisPublication::TAdminRelaisPublication(IServeur *aServeur) : FServeur(aServeur) {}
+TAdminRelaisPublication::TAdminRelaisPublication(TServeurPublie aServeur) : FServeur(aServeur) {}
 
 void TAdminRelaisPublication::Depublier()
 {
     // Not forced: the deactivation query is asked and a subscriber may keep the server open.
-    FServeur->Arreter(MDA_DeconnexionParAdministrateur);
+    Activation()->Arreter(MDA_DeconnexionParAdministrateur);
     FArretDemande = true;
 }
 
@@ -109,59 +93,60 @@ void TAdminRelaisPublication::Publier()
     // A port that cannot be opened (in use, not a port) ends in the same refusal as a start
     // that left the server closed: the caller shows one message for both.
     try {
-        FServeur->Demarrer();
+        Activation()->Demarrer();
     } catch (const Exception &) {
         FArretDemande = false;
         throw EExceptionGestionPublication(
             platform::Texte(ressources::TR_ActivationRelaisImpossible));
     }
     FArretDemande = false;
-    if (!FServeur->Actif())
+    if (!Activation()->Actif())
         throw EExceptionGestionPublication(
             platform::Texte(ressources::TR_ActivationRelaisImpossible));
 }
 
 void TAdminRelaisPublication::EnregistrerParametres()
 {
-    EnregistrerParametresConnexionServeur(*FServeur);
+    EnregistrerParametresConnexionServeur(*Parametres());
 }
 
 void TAdminRelaisPublication::InitialiserPorts()
 {
-    FServeur->InitialiserPorts();
+    Ports()->InitialiserPorts();
 }
 
 void TAdminRelaisPublication::DeconnecterClient(qint32 aIdentConnexion)
 {
-    FServeur->SupprimerClientConnecte(aIdentConnexion, MDA_DeconnexionParAdministrateur, 0);
+    FServeur.Facette<IClientsServeur>()->SupprimerClientConnecte(
+        aIdentConnexion, MDA_DeconnexionParAdministrateur, 0);
 }
 
 bool TAdminRelaisPublication::ActiverUdp() const
 {
-    return FServeur->ActiverUdp();
+    return Parametres()->ActiverUdp();
 }
 
 void TAdminRelaisPublication::DefinirActiverUdp(bool aActiver)
 {
-    FServeur->DefinirActiverUdp(aActiver);
+    Parametres()->DefinirActiverUdp(aActiver);
 }
 
 QString TAdminRelaisPublication::PortUdpServeur() const
 {
-    return FServeur->GetPortUdpServeur();
+    return Ports()->GetPortUdpServeur();
 }
 
 void TAdminRelaisPublication::DefinirPortUdpServeur(const QString &aPort)
 {
-    FServeur->SetPortUdpServeur(aPort);
+    Ports()->SetPortUdpServeur(aPort);
 }
 
 QString TAdminRelaisPublication::PortTcpServeur() const
 {
-    return FServeur->GetPortTcpServeur();
+    return Ports()->GetPortTcpServeur();
 }
 
 void TAdminRelaisPublication::DefinirPortTcpServeur(const QString &aPort)
 {
-    FServeur->SetPortTcpServeur(aPort);
+    Ports()->SetPortTcpServeur(aPort);
 }

@@ -3,19 +3,25 @@
 // remembering whether the administrator asked for the stop, and passes the connection
 // parameters panel's settings through to the server.
 #include "relay/I_AdministrationGestionPublication.h"
-
-class IServeur;
+#include "session/I_ActivationServeur.h"
+#include "session/I_ClientsServeur.h"
+#include "session/I_ParametresTransportsServeur.h"
+#include "session/I_PortsServeur.h"
 
 // The relay server's connection parameters kept in the parameters document, through the
 // published IStockageParametresConnexionServeur; nothing when none is published.
-void ChargerParametresConnexionServeur(IServeur &aServeur);
-void EnregistrerParametresConnexionServeur(IServeur &aServeur);
+void ChargerParametresConnexionServeur(IParametresTransportsServeur &aServeur);
+void EnregistrerParametresConnexionServeur(IParametresTransportsServeur &aServeur);
+
+// What the administrator drives of the relay server.
+using TServeurPublie =
+    TFacettes<IActivationServeur, IPortsServeur, IParametresTransportsServeur, IClientsServeur>;
 
 class TAdminRelaisPublication : public IAdministrationGestionPublication
 {
 public:
     // The server is not owned and must outlive the administrator.
-    explicit TAdminRelaisPublication(IServeur *aServeur);
+    explicit TAdminRelaisPublication(TServeurPublie aServeur);
 
     void Depublier() override;
     void Publier() override;
@@ -34,6 +40,13 @@ public:
     void DefinirChargerDerniereBase(bool) override {}
 
 private:
-    IServeur *FServeur;
+    IActivationServeur *Activation() const { return FServeur.Facette<IActivationServeur>(); }
+    IPortsServeur *Ports() const { return FServeur.Facette<IPortsServeur>(); }
+    IParametresTransportsServeur *Parametres() const
+    {
+        return FServeur.Facette<IParametresTransportsServeur>();
+    }
+
+    TServeurPublie FServeur;
     bool FArretDemande = false;
 };

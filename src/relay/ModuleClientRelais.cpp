@@ -1,7 +1,6 @@
 #include "relay/ModuleClientRelais.h"
 
 #include "core/FormatTexte.h"
-#include "orders/I_Serveur.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
 #include "platform/JournalOperationnel.h"
@@ -10,6 +9,7 @@
 #include "relay/I_PersonnalisationRelais.h"
 #include "relay/InfosServeurDonnee.h"
 #include "relay/OvClientRelais.h"
+#include "session/I_ActivationServeur.h"
 #include "settings/I_InformationsConnexion.h"
 #include "shell/ApplicationOrvane.h"
 #include "shell/Const_Guids.h"
@@ -372,7 +372,7 @@ void TModuleClientRelais::ClientDeconnexionApplicatif(QObject *, qint32 aIdentCo
         }
         // The outside clients hear the same cause.
         if (const auto serveur =
-                TSingletonDictionnaireExtensions::Obtenir<IServeur>(guids::IServeur)) {
+                TSingletonDictionnaireExtensions::Obtenir<IActivationServeur>(guids::IServeur)) {
             if (auto *composant = dynamic_cast<TOvClientServeur *>(serveur.get()))
                 composant->Desactiver(aCause, {}, true);
             else

@@ -72,8 +72,6 @@ void TOvClientRelais::DebutAttenteReponse()
         tcp->DebutAttente();
 }
 
-void TOvClientRelais::FinAttenteReponse() {}
-
 // ---- Disconnections ----
 
 void TOvClientRelais::ArreterServeurRelais()
@@ -254,8 +252,8 @@ bool TOvClientRelais::TraiterModeExclusifModifie(const TypeSockAddrIn &,
     tcp->ActionModeExclusif = action;
     tcp->IdentDemandeurModeExclusif = IdentConnexionPartenaire(identDemandeur);
     tcp->ValidationModeExclusif = valider;
-    tcp->ChangerModeExclusif(modeExclusif, genreProc,
-                             IdentConnexionPartenaire(aInfosEchange.IdentConnexion));
+    tcp->ChangerDrapeau(DT_ModeExclusif, modeExclusif, genreProc,
+                        IdentConnexionPartenaire(aInfosEchange.IdentConnexion));
     return true;
 }
 
@@ -266,8 +264,9 @@ bool TOvClientRelais::TraiterVerrouModeExclusifModifie(const TypeSockAddrIn &,
 {
     TCommunicationTcpServeur *tcp = TcpPartenaire();
     if (aTaille == 2 && tcp)
-        tcp->ChangerVerrouModeExclusif(aParametre[1] != 0, TypeGenreProcess(aParametre[0]),
-                                       IdentConnexionPartenaire(aInfosEchange.IdentConnexion));
+        tcp->ChangerDrapeau(DT_VerrouModeExclusif, aParametre[1] != 0,
+                            TypeGenreProcess(aParametre[0]),
+                            IdentConnexionPartenaire(aInfosEchange.IdentConnexion));
     return true;
 }
 

@@ -72,7 +72,6 @@ public:
     void SignalerDebutRequeteServeur(QObject *aSender, qint32 aIdentConnexion) override;
     void SignalerFinRequeteServeur(QObject *aSender, qint32 aIdentConnexion) override;
     void DebutAttenteReponse() override;
-    void FinAttenteReponse() override;
 
 private:
     // Stops the server half (forced): every outside client receives CM_DECONNEXION with

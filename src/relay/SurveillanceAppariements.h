@@ -22,7 +22,6 @@ public:
     void DefinirDelai(int aMs);
     // A request just went to the main server for the outside connection aIdentConnexion.
     void NoterDemande(qint32 aIdentConnexion);
-    void Oublier() { FDemandes.clear(); }
     // One pass over the pending requests (the timer runs it).
     void Verifier();
 

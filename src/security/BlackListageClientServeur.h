@@ -47,7 +47,6 @@ public:
     }
     bool DesactiverLaBlackliste() const { return FDesactiverLaBlackListe; }
     void SetDesactiverLaBlackliste(bool aValeur) { FDesactiverLaBlackListe = aValeur; }
-    QString SeparateurPourAffichage() const { return FSeparateurPourAffichage; }
     void SetSeparateurPourAffichage(const QString &aValeur) { FSeparateurPourAffichage = aValeur; }
 
     // Per record kind: aMachine false for the address record, true for a machine record.

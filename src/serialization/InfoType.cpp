@@ -51,11 +51,6 @@ const TInfoType &InfoTypeByte()
     static const TInfoType info = Ordinal("Byte", TypeOrdinal::otUByte);
     return info;
 }
-const TInfoType &InfoTypeSmallInt()
-{
-    static const TInfoType info = Ordinal("SmallInt", TypeOrdinal::otSWord);
-    return info;
-}
 const TInfoType &InfoTypeWord()
 {
     static const TInfoType info = Ordinal("Word", TypeOrdinal::otUWord);
@@ -89,11 +84,6 @@ const TInfoType &InfoTypeDouble()
 const TInfoType &InfoTypeExtended()
 {
     static const TInfoType info = Flottant("Extended", TypeFlottant::ftExtended);
-    return info;
-}
-const TInfoType &InfoTypeString()
-{
-    static const TInfoType info = Simple("string", TypeGenreDonnee::tkUString);
     return info;
 }
 const TInfoType &InfoTypeObjet()

@@ -64,7 +64,6 @@ struct TInfoType {
 // Descriptors of the common types.
 const TInfoType &InfoTypeShortInt();
 const TInfoType &InfoTypeByte();
-const TInfoType &InfoTypeSmallInt();
 const TInfoType &InfoTypeWord();
 const TInfoType &InfoTypeInteger();
 const TInfoType &InfoTypeCardinal();
@@ -72,7 +71,6 @@ const TInfoType &InfoTypeInt64();
 const TInfoType &InfoTypeSingle();
 const TInfoType &InfoTypeDouble();
 const TInfoType &InfoTypeExtended();
-const TInfoType &InfoTypeString();
 const TInfoType &InfoTypeObjet();
 
 TInfoType InfoTypeEnumeration(const QString &nom, qint64 min, qint64 max,

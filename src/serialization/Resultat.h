@@ -36,7 +36,6 @@ public:
 
     bool EstErreur() const override { return true; }
     QString Message() const override { return FMessage; }
-    void SetMessage(const QString &aMessage) { FMessage = aMessage; }
 
 protected:
     void EcrireContenu(IFormatter &aFormatter, const TFormeSerialisation &aMode) const override;

@@ -65,7 +65,6 @@ TOvClient::~TOvClient()
         tcp->SurDebutRequete = nullptr;
         tcp->SurFinRequete = nullptr;
         tcp->SurDebutAttente = nullptr;
-        tcp->SurFinAttente = nullptr;
         tcp->SurDesactivation = nullptr;
         tcp->SurDeconnexion = nullptr;
         tcp->SurCommunicationPrete = nullptr;
@@ -169,7 +168,6 @@ void TOvClient::BrancherCommunicationTcp()
         SignalerFinRequeteServeur(aSender, aIdentConnexion);
     };
     tcp->SurDebutAttente = [this](TCommunicationTcpClient *) { DebutAttenteReponse(); };
-    tcp->SurFinAttente = [this](qint32, qint32) { FinAttenteReponse(); };
 
     const auto enregistrer = [tcp, this](quint32 aOrdreID, auto aMethode) {
         tcp->EnregistrerOrdre(aOrdreID,
@@ -659,8 +657,6 @@ void TOvClient::SignalerFinRequeteServeur(QObject *, qint32)
 }
 
 void TOvClient::DebutAttenteReponse() {}
-
-void TOvClient::FinAttenteReponse() {}
 
 // ---- Messages ----
 

@@ -82,7 +82,6 @@ public:
     const TypeVersion &VersionServeur() const { return FVersionServeur; }
 
     // Where the communication events (TEvenementCommunicationClient) are multicast; not owned.
-    TMulticastEventsManager *EvenementsMulticast() const { return FEvenementsMulticast; }
     void DefinirEvenementsMulticast(TMulticastEventsManager *aGestionnaire)
     {
         FEvenementsMulticast = aGestionnaire;
@@ -151,7 +150,6 @@ public:
     // client.
     virtual void TransmettreAuPartenaire(qint32 aIdentConnexion, quint8 aOctet, qint32 aValeur);
     virtual void DebutAttenteReponse();
-    virtual void FinAttenteReponse();
     // Keeps the five values when aIdentConnexion is the own connection (0 counts as own).
     virtual void MemoriserIdentifiants(qint32 aIdentConnexion, TypeModeDeLogin aModeDeLogin,
                                        const TypeLoginCrypte &aLogin,

@@ -521,15 +521,6 @@ void TOvClientServeur::EnvoyerOrdreReseauAsynchrone(qint32 aProto,
                        octets);
 }
 
-void TOvClientServeur::EnvoyerReponse(qint32 aProto, const TOrdreReseau &aOrdre,
-                                      qint32 aIdentConnexion)
-{
-    const TReponseOrdre reponse = SerialiserReponse(aOrdre);
-    if (TCommunicationIp *c = Communication(aProto))
-        c->RepondreOrdreReseau({aIdentConnexion, GE_Unique}, reponse.NomClasse,
-                               reponse.Octets.constData(), quint32(reponse.Octets.size()));
-}
-
 void TOvClientServeur::EnvoyerMessageStr(const TypeInfosEchange &aDestination,
                                          const TypeMessageStr &aMessage)
 {

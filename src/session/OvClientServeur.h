@@ -251,7 +251,6 @@ public:
     virtual void ApresEnvoiOrdreSynchrone();
 
     // Longest wait of a synchronous send for its answer, in milliseconds; 0 waits for ever.
-    int DelaiMaxReponse() const { return FDelaiMaxReponse; }
     void DefinirDelaiMaxReponse(int aMs) { FDelaiMaxReponse = aMs; }
 
 protected:
@@ -281,12 +280,8 @@ protected:
     void TerminerAttente() { FFinAttente = true; }
     // Pending orders, oldest first (the client takes its answers off the front).
     std::deque<TInfosOrdreEnAttente> &OrdresEnAttenteModifiables() { return FOrdresEnAttente; }
-    quint8 ResultatBrut() const { return FResultatBrut; }
     const QByteArray &Reponse() const { return FReponse; }
 
-    // Answers a received order over aProto (0 UDP, 1 TCP) to the connection aIdentConnexion:
-    // its reply form, or a transported exception when that cannot be written.
-    void EnvoyerReponse(qint32 aProto, const TOrdreReseau &aOrdre, qint32 aIdentConnexion);
     // Sends serialised order bytes as a serialised-order frame over aProto.
     void EnvoyerOctetsOrdre(qint32 aProto, const TypeInfosEchange &aDestination,
                             const QString &aNomOrdre, qint32 aIdentifiantInterlocuteur,

@@ -181,36 +181,11 @@ void TOvServeur::SetSurDemandeCreationClientPresent(TDemandeCreationInfosDistant
     CommunicationUdp()->SurDemandeCreationInfosDistant = std::move(aEvenement);
 }
 
-void TOvServeur::SetSurDemandeCreationClientConnecte(TDemandeCreationInfosDistant aEvenement)
-{
-    CommunicationTcp()->SurDemandeCreationInfosDistant = std::move(aEvenement);
-}
-
-void TOvServeur::SetSurDetectionServeurPresent(TSurDetectionServeurPresent aEvenement)
-{
-    CommunicationUdpServeur()->SurDetectionServeurPresent = std::move(aEvenement);
-}
-
-// ---- IServeur ----
+// ---- Interfaces of the published component ----
 
 bool TOvServeur::Actif() const
 {
     return UdpActif() || TcpActif();
-}
-
-bool TOvServeur::ModeExclusif() const
-{
-    return CommunicationTcp()->ModeExclusif();
-}
-
-bool TOvServeur::ModeExclusifVerrouille() const
-{
-    return CommunicationTcp()->ModeExclusifVerrouille();
-}
-
-void TOvServeur::LibererVerrouModeExclusif(qint32 aIdentConnexion)
-{
-    CommunicationTcp()->ChangerVerrouModeExclusif(false, GP_Client, aIdentConnexion);
 }
 
 QString TOvServeur::PortLocalUdp() const
@@ -231,6 +206,16 @@ QString TOvServeur::PortLocalTcp() const
 void TOvServeur::DefinirPortLocalTcp(const QString &aPort)
 {
     CommunicationTcp()->DefinirPortLocal(aPort);
+}
+
+bool TOvServeur::DeconnecterClientsMorts() const
+{
+    return CommunicationTcpServeur()->DeconnecterClientsMorts;
+}
+
+void TOvServeur::DefinirDeconnecterClientsMorts(bool aValeur)
+{
+    CommunicationTcpServeur()->DeconnecterClientsMorts = aValeur;
 }
 
 void TOvServeur::SetPortUdpServeur(const QString &aValeur)
@@ -304,33 +289,10 @@ void TOvServeur::SupprimerClientConnecte(qint32 aIdentConnexion,
     CommunicationTcpServeur()->DeconnecterClientParIdent(aIdentConnexion, aCause, aParam);
 }
 
-void TOvServeur::DefinirIdentProfilServeurClient(qint32 aIdentConnexion, quint32 aIdent)
-{
-    quint32 cle;
-    TypeClientIP client;
-    if (!ChercherClient(aIdentConnexion, cle, client))
-        return;
-    client.IdentProfilServeur = aIdent;
-    CommunicationTcpServeur()->ModifierClient(cle, client, true);
-}
-
 bool TOvServeur::LireClientConnecte(qint32 aIdentConnexion, TypeClientIP &aClient) const
 {
     quint32 cle;
     return ChercherClient(aIdentConnexion, cle, aClient);
-}
-
-bool TOvServeur::ClientAccordePourProfil(quint32 aIdentProfilServeur) const
-{
-    const TXiClientConnecte *table = ClientsConnectes();
-    if (!table)
-        return false;
-    for (quint32 numero : table->Numeros()) {
-        const TypeClientIP *c = table->Article(numero);
-        if (c && c->IdentProfilServeur == aIdentProfilServeur && StatutAccorde(c->Statut))
-            return true;
-    }
-    return false;
 }
 
 void TOvServeur::ChangerBaseDemandee(qint32 aIdentConnexion, TypeGenreBaseDemandee aGenre,
@@ -617,12 +579,6 @@ void TOvServeur::SignalerFinRequete()
 {
     if (SurFinRequete)
         SurFinRequete();
-}
-
-void TOvServeur::SignalerTraitementLong(bool aEnCours)
-{
-    if (aEnCours)
-        CommunicationTcp()->ChangerTraitementLong(true, GP_Serveur, 0);
 }
 
 void TOvServeur::AvantTraitementOrdre(TOrdreReseau &aOrdre)

@@ -5,8 +5,14 @@
 // free-text messages, fills the host record, decides whether a received order may run,
 // executes or forwards serialised orders, broadcasts users-base changes of a reference copy
 // and tells its owner when its tables of clients change. Main thread only.
-#include "orders/I_Serveur.h"
+#include "orders/I_ChangementBaseDemandee.h"
 #include "session/DecisionLoginServeur.h"
+#include "session/I_ActivationServeur.h"
+#include "session/I_BlackListageServeur.h"
+#include "session/I_ClientsServeur.h"
+#include "session/I_EvenementsServeur.h"
+#include "session/I_ParametresTransportsServeur.h"
+#include "session/I_PortsServeur.h"
 #include "session/OvClientServeur.h"
 #include "session/PublisherServeur.h"
 
@@ -18,7 +24,15 @@ class TCommunicationTcpServeur;
 class TCommunicationUdpServeur;
 class IGestionNetBaseUtilisateurs;
 
-class TOvServeur : public TOvClientServeur, public virtual IServeur
+// Published under guids::IServeur; each caller takes the interface it needs.
+class TOvServeur : public TOvClientServeur,
+                   public virtual IActivationServeur,
+                   public virtual IPortsServeur,
+                   public virtual IParametresTransportsServeur,
+                   public virtual IClientsServeur,
+                   public virtual IEvenementsServeur,
+                   public virtual IBlackListageServeur,
+                   public virtual IChangementBaseDemandee
 {
     Q_OBJECT
 
@@ -70,8 +84,6 @@ public:
     // Stored in the transports.
     void SetSurChangementClientsAContacter(std::function<void()> aEvenement);
     void SetSurDemandeCreationClientPresent(TDemandeCreationInfosDistant aEvenement);
-    void SetSurDemandeCreationClientConnecte(TDemandeCreationInfosDistant aEvenement);
-    void SetSurDetectionServeurPresent(TSurDetectionServeurPresent aEvenement);
 
     TCommunicationTcpServeur *CommunicationTcpServeur() const;
     TCommunicationUdpServeur *CommunicationUdpServeur() const;
@@ -81,44 +93,44 @@ public:
         return *FLimitationDemandeDePresence;
     }
 
-    // ---- IServeur ----
+    // ---- IActivationServeur ----
     bool Actif() const override;
-    void DefinirNomApplication(const QString &aNom) override { SetNomApplication(aNom); }
-    TPublisherServeur *PublisherServeur() override { return FPublisher.get(); }
-    quint32 LireIdentProfilServeur() const override { return IdentProfilServeur(); }
-    void DefinirIdentProfilServeur(quint32 aIdent) override { SetIdentProfilServeur(aIdent); }
-    bool ModeExclusif() const override;
-    bool ModeExclusifVerrouille() const override;
-    void LibererVerrouModeExclusif(qint32 aIdentConnexion) override;
-    quint8 OptionTcp() const override { return FOptionTcp; }
-    void DefinirOptionTcp(quint8 aOption) override { FOptionTcp = aOption; }
-    bool ActiverUdp() const override { return FActiverUdp; }
-    void DefinirActiverUdp(bool aValeur) override { FActiverUdp = aValeur; }
-    bool ActiverTcp() const override { return FActiverTcp; }
-    void DefinirActiverTcp(bool aValeur) override { FActiverTcp = aValeur; }
-    QString PortLocalUdp() const override;
-    void DefinirPortLocalUdp(const QString &aPort) override;
-    QString PortLocalTcp() const override;
-    void DefinirPortLocalTcp(const QString &aPort) override;
+    void Demarrer() override;
+    void Arreter(TypeModeDeconnexionApplicatif aCause) override;
+    // ---- IPortsServeur ----
     QString GetPortUdpServeur() const override { return PortLocalUdp(); }
     void SetPortUdpServeur(const QString &aValeur) override;
     QString GetPortTcpServeur() const override { return PortLocalTcp(); }
     void SetPortTcpServeur(const QString &aValeur) override;
-    const TXiClientConnecte *ClientsConnectes() const override;
-    const TXiClientPresent *ClientsPresents() const override;
+    void InitialiserPorts() override;
+    // ---- IParametresTransportsServeur ----
+    bool ActiverUdp() const override { return FActiverUdp; }
+    void DefinirActiverUdp(bool aValeur) override { FActiverUdp = aValeur; }
+    QString PortLocalUdp() const override;
+    void DefinirPortLocalUdp(const QString &aPort) override;
+    QString PortLocalTcp() const override;
+    void DefinirPortLocalTcp(const QString &aPort) override;
+    bool DeconnecterClientsMorts() const override;
+    void DefinirDeconnecterClientsMorts(bool aValeur) override;
     const TXiClientAContacter *ClientsAContacter() const override;
     void AjouterClientAContacter(const TypeClientAContacter &aClient) override;
-    void EffacerBlackListe() override;
-    void Demarrer() override;
-    void Arreter(TypeModeDeconnexionApplicatif aCause) override;
-    void InitialiserPorts() override;
+    // ---- IClientsServeur ----
+    const TXiClientConnecte *ClientsConnectes() const override;
+    const TXiClientPresent *ClientsPresents() const override;
     void SupprimerClientConnecte(qint32 aIdentConnexion, TypeModeDeconnexionApplicatif aCause,
                                  double aParam) override;
-    void DefinirIdentProfilServeurClient(qint32 aIdentConnexion, quint32 aIdent) override;
-    bool LireClientConnecte(qint32 aIdentConnexion, TypeClientIP &aClient) const override;
-    bool ClientAccordePourProfil(quint32 aIdentProfilServeur) const override;
+    // ---- IEvenementsServeur ----
+    TPublisherServeur *PublisherServeur() override { return FPublisher.get(); }
+    // ---- IBlackListageServeur ----
+    void EffacerBlackListe() override;
+    // ---- IChangementBaseDemandee ----
     void ChangerBaseDemandee(qint32 aIdentConnexion, TypeGenreBaseDemandee aGenre,
                              const QString &aStrBase) override;
+
+    // Whether the TCP transport opens with Demarrer (it does unless told otherwise).
+    void DefinirActiverTcp(bool aValeur) { FActiverTcp = aValeur; }
+    // A connected client by IdentConnexion; false when unknown.
+    bool LireClientConnecte(qint32 aIdentConnexion, TypeClientIP &aClient) const;
 
     // ---- Operations added by the server ----
     virtual void ChangementClientsConnectes(quint32 aIdentProfilServeur,
@@ -137,7 +149,6 @@ public:
     virtual void SignalerDebutRequete();
     virtual void FinRequete() {}
     virtual void SignalerFinRequete();
-    virtual void SignalerTraitementLong(bool aEnCours);
 
     // An exception that requires the server to stop: both transports closed (forced) with
     // MDA_ArretFonctionServeur and an "Anomalie" journal entry. Others are ignored.
@@ -230,7 +241,6 @@ private:
 
     bool FActiverUdp = true;
     bool FActiverTcp = true;
-    quint8 FOptionTcp = 0;
     std::shared_ptr<TClassBlackListageClientServeur> FBlackListage;
     std::shared_ptr<TClassLimitationDemandeDePresence> FLimitationDemandeDePresence;
     std::unique_ptr<TPublisherServeur> FPublisher;

@@ -1,7 +1,7 @@
 #pragma once
 // What the stored server connection parameters read from and write to the relay server
 // component: the settings that survive a restart in the parameters document. The server
-// component implements it (or an adapter over its IServeur does).
+// component implements it, or an adapter over its transport settings does.
 #include "platform/Interface.h"
 
 #include <QList>

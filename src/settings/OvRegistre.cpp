@@ -298,18 +298,6 @@ QString TRegistre::LireClefsStr(const QString &NomCle, const QString &Valeur,
     return Valeur;
 }
 
-qint32 TRegistre::LireClefsInt(const QString &NomCle, qint32 Valeur, TypeOrdreLectureClefs Ordre)
-{
-    switch (Ordre) {
-    case OLC_MachineUser:
-        return LireUserClefInt(NomCle, LireMachineClefInt(NomCle, Valeur));
-    case OLC_UserMachine:
-        return LireMachineClefInt(NomCle, LireUserClefInt(NomCle, Valeur));
-    }
-    EffacerErreur();
-    return Valeur;
-}
-
 void TRegistre::LireClefsMultiStr(const QString &NomCle, QStringList &Valeur,
                                   TypeOrdreLectureClefs Ordre)
 {
@@ -324,12 +312,6 @@ void TRegistre::LireClefsMultiStr(const QString &NomCle, QStringList &Valeur,
         return;
     }
     EffacerErreur();
-}
-
-void TRegistre::EcrireClefsStr(const QString &NomCle, const QString &Valeur)
-{
-    EcrireUserClefStr(NomCle, Valeur);
-    EcrireMachineClefStr(NomCle, Valeur);
 }
 
 void TRegistre::EcrireClefsInt(const QString &NomCle, qint32 Valeur)

@@ -30,7 +30,6 @@ class TRegistre
 {
 public:
     // Key path of the operations that take no path.
-    const QString &Path() const { return FPath; }
     void SetPath(const QString &aPath) { FPath = aPath; }
 
     bool WasError() const { return FWasError; }
@@ -85,10 +84,8 @@ public:
 
     // ---- Both scopes, default view ----
     QString LireClefsStr(const QString &NomCle, const QString &Valeur, TypeOrdreLectureClefs Ordre);
-    qint32 LireClefsInt(const QString &NomCle, qint32 Valeur, TypeOrdreLectureClefs Ordre);
     void LireClefsMultiStr(const QString &NomCle, QStringList &Valeur, TypeOrdreLectureClefs Ordre);
     // User value first, then machine value.
-    void EcrireClefsStr(const QString &NomCle, const QString &Valeur);
     void EcrireClefsInt(const QString &NomCle, qint32 Valeur);
     void EcrireClefsMultiStr(const QString &NomCle, const QStringList &Valeur);
     // User sub-key first, then machine sub-key.

@@ -173,21 +173,6 @@ QString TApplicationOrvane::DossierDonneesApplication() const
     return dossier.isEmpty() ? platform::DossierExecutable() : dossier;
 }
 
-QString TApplicationOrvane::DossierTemporaireApplication() const
-{
-    const auto information = TSingletonDictionnaireExtensions::Obtenir<IInformationApplication>(
-        guids::IInformationApplication);
-    const QString base = platform::DossierTemporaireSysteme();
-    if (base.isEmpty() || !information)
-        return QString();
-    const TypeVersion version = information->Version();
-    return DossierSous(base, QStringLiteral("%1-%2.%3-%4")
-                                 .arg(FNomExecutable)
-                                 .arg(version.Nombres.value(0))
-                                 .arg(version.Nombres.value(1))
-                                 .arg(NomClasse()));
-}
-
 // ---------------------------------------------------------------- DB level
 
 TApplicationDBOrvane::TApplicationDBOrvane()

@@ -58,7 +58,6 @@ public:
     bool EstLance() const { return Service().EstLance(); }
 
     QString DossierDonneesApplication() const;
-    QString DossierTemporaireApplication() const;
 
     const QString &NomExecutable() const { return FNomExecutable; }
     bool SurDisqueDistant() const { return FSurDisqueDistant; }
@@ -71,7 +70,6 @@ public:
     {
         FTraitementInactivite = std::move(aTraitement);
     }
-    void SetInactiviteActive(bool aActive) { FInactiviteActive = aActive; }
 
     // The exit status of the run (codes_sortie): set by the command-line commands.
     int CodeSortie() const { return FCodeSortie; }

@@ -337,11 +337,6 @@ quint32 TServiceControlManager::EtatDuServiceNT(const QString &ANomService)
     return 0;
 }
 
-bool TServiceControlManager::StopperServiceNT(const QString &ANomService)
-{
-    return Systemctl({QStringLiteral("stop"), NomUnite(ANomService)});
-}
-
 bool TServiceControlManager::IlExisteUnServiceOrvane()
 {
     QStringList idents, titres;

@@ -22,7 +22,6 @@ public:
     // 1 stopped, 2 start pending, 3 stop pending, 4 running, 5 continue pending, 6 pause
     // pending, 7 paused; 0 when it cannot be queried.
     static quint32 EtatDuServiceNT(const QString &ANomService);
-    static bool StopperServiceNT(const QString &ANomService);
     static bool IlExisteUnServiceOrvane();
     static bool IlExisteUnServiceOrvane(const QString &ACritereTitre, const QString &AFichierExe);
     static bool ChercherServicesOrvane(QStringList &AIdentsSvc, QStringList &ATitresSvc,

@@ -27,7 +27,6 @@ public:
     void SetParametresLigneDeCommande(const QString &a) { FParametresLigneDeCommande = a; }
     bool EstLance() const { return FEstLance; }
     void SetEstLance(bool a) { FEstLance = a; }
-    bool ArretEnCours() const { return FArretEnCours; }
 
     // Running as the service: readiness is reported once the message loop runs, then a
     // watchdog ping every half of the interval the service manager set, if it set one.

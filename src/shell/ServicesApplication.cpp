@@ -41,16 +41,6 @@ TServiceInterfaces::TServiceInterfaces(QString aNom)
 {
 }
 
-bool TServiceInterfaces::AjouterInterface(const IInterfacePtr &aInterface)
-{
-    return Interfaces().Ajouter(aInterface);
-}
-
-bool TServiceInterfaces::EnleverInterface(const IInterfacePtr &aInterface)
-{
-    return Interfaces().Enlever(aInterface);
-}
-
 std::array<std::array<TServicesApplication::Liste, 3>, 2> &TServicesApplication::Listes()
 {
     static std::array<std::array<Liste, 3>, 2> listes;

@@ -64,8 +64,6 @@ class TServiceInterfaces : public TServiceOrvane
 {
 public:
     explicit TServiceInterfaces(QString aNom);
-    bool AjouterInterface(const IInterfacePtr &aInterface);
-    bool EnleverInterface(const IInterfacePtr &aInterface);
     TStockageInterfaces &Interfaces() const
     {
         return *static_cast<TStockageInterfaces *>(Stockage());

@@ -58,17 +58,3 @@ bool DechiffrerCorpsTrame(quint8 aFormat, const quint8 *aCorps, quint64 aLongueu
     TChiffreurClientServeur::TailleApresDechiffrement(aCorps, aLongueur); // raises
     return ChiffreurTrames(aFormatReception).TryDechiffrer(aCorps, aLongueur, aClair);
 }
-
-bool DechiffrerTrame(const quint8 *aTrame, quint64 aTaille,
-                     const TypeFormatFluxDonnees &aFormatReception, QByteArray &aClair)
-{
-    aClair.clear();
-    if (aTaille < quint64(TAILLE_ENTETE_TRAME))
-        return false;
-    const qint32 longueur = qFromLittleEndian<qint32>(aTrame + 2);
-    if (aTrame[1] == aFormatReception.Mode &&
-        (longueur < 0 || quint64(longueur) > aTaille - TAILLE_ENTETE_TRAME))
-        throw EExceptionChiffrement();
-    return DechiffrerCorpsTrame(aTrame[1], aTrame + TAILLE_ENTETE_TRAME, quint64(longueur),
-                                aFormatReception, aClair);
-}

@@ -12,12 +12,6 @@ QByteArray ChiffrerTrame(const QByteArray &aTrame, const TypeFormatFluxDonnees &
 // that want to drop an encrypted copy early).
 void LibererTrameChiffree(QByteArray &aSortie, const TypeFormatFluxDonnees &aFormatEmission);
 
-// aTrame is a received format-2 frame with its body (aTaille bytes, header included). False
-// when the half is not in the frame's format or the envelope fails its checks; raises
-// EExceptionChiffrement when the envelope's sizes are inconsistent. On success aClair is the
-// complete format-1 frame that was encrypted.
-bool DechiffrerTrame(const quint8 *aTrame, quint64 aTaille,
-                     const TypeFormatFluxDonnees &aFormatReception, QByteArray &aClair);
 // Same, from the frame's format byte and its body.
 bool DechiffrerCorpsTrame(quint8 aFormat, const quint8 *aCorps, quint64 aLongueur,
                           const TypeFormatFluxDonnees &aFormatReception, QByteArray &aClair);

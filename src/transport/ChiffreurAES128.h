@@ -33,7 +33,6 @@ public:
     const TypeCleAES128 &Cle() const { return FCle; }
     void DefinirCle(const TypeCleAES128 &aCle) { FCle = aCle; }
     quint32 Mode() const { return FMode; }
-    const TypeVecteurInitialisation &VecteurInitialisation() const { return FVecteur; }
     void DefinirVecteurInitialisation(const TypeVecteurInitialisation &aVecteur)
     {
         FVecteur = aVecteur;

@@ -144,9 +144,6 @@ public:
                                  const QString &aIdentifiantMachine);
     bool AutoriserCreationInfosDistant(const TypeSockAddrIn &aAdresse);
 
-    // Server transports return PortLocal, client transports PortServeur.
-    virtual QString GetPortServeur() const = 0;
-
 protected:
     // Called for every decoded message before the table lookup.
     virtual void AvantTraiterOrdreReseau(const TypeSockAddrIn &aAdresse,

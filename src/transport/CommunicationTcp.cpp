@@ -33,99 +33,65 @@ TCommunicationTcp::~TCommunicationTcp() = default;
 
 // ---- Exclusive mode, lock, long treatment ----
 
-void TCommunicationTcp::ChangerModeExclusif(bool aValeur, TypeGenreProcess aGenreProc,
-                                            qint32 aIdentConnexion)
+void TCommunicationTcp::ChangerDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur,
+                                       TypeGenreProcess aGenreProc, qint32 aIdentConnexion)
 {
     TypeInfosEchange destination;
     bool accepte = false;
     if (aGenreProc == GP_Serveur) {
-        accepte = ChangerModeExclusifGlobal(aValeur);
-        DestinationTousLoguesBasePubliee(0, destination);
+        accepte = ModifierDrapeau(aDrapeau, aValeur);
+        if (aDrapeau == DT_TraitementLong)
+            DestinationTousLogues(0, destination);
+        else
+            DestinationTousLoguesBasePubliee(0, destination);
     } else if (aGenreProc == GP_Client) {
-        accepte = ChangerModeExclusifConnexion(aValeur, aIdentConnexion);
-        DestinationUnique(aIdentConnexion, destination);
-    }
-    if (!accepte)
-        return;
-    NotifierChangementModeExclusif(destination.IdentConnexion, aValeur, IdentDemandeurModeExclusif,
-                                   ValidationModeExclusif, ActionModeExclusif, aGenreProc);
-    EnvoyerModeExclusifModifie(destination, aValeur, IdentDemandeurModeExclusif,
-                               ValidationModeExclusif, ActionModeExclusif, aGenreProc);
-}
-
-void TCommunicationTcp::ChangerVerrouModeExclusif(bool aValeur, TypeGenreProcess aGenreProc,
-                                                  qint32 aIdentConnexion)
-{
-    TypeInfosEchange destination;
-    bool accepte = false;
-    if (aGenreProc == GP_Serveur) {
-        accepte = ChangerVerrouGlobal(aValeur);
-        DestinationTousLoguesBasePubliee(0, destination);
-    } else if (aGenreProc == GP_Client) {
-        accepte = ChangerVerrouConnexion(aValeur, aIdentConnexion);
-        if (aIdentConnexion == 0)
+        accepte = ModifierDrapeauClient(aDrapeau, aValeur, aIdentConnexion);
+        // A lock changed for every connection is told to all of them.
+        if (aDrapeau == DT_VerrouModeExclusif && aIdentConnexion == 0)
             destination = TypeInfosEchange{0, GE_TousConnectes};
         else
             DestinationUnique(aIdentConnexion, destination);
     }
     if (!accepte)
         return;
-    NotifierChangementVerrou(aValeur, aGenreProc, destination.IdentConnexion);
-    EnvoyerVerrouModifie(destination, aValeur, aGenreProc);
+    // A long treatment names the connection asked for, the others their destination.
+    NotifierDrapeau(aDrapeau, aValeur, aGenreProc,
+                    aDrapeau == DT_TraitementLong ? aIdentConnexion : destination.IdentConnexion);
+    EnvoyerDrapeau(aDrapeau, destination, aValeur, aGenreProc);
 }
 
-void TCommunicationTcp::ChangerTraitementLong(bool aValeur, TypeGenreProcess aGenreProc,
-                                              qint32 aIdentConnexion)
+void TCommunicationTcp::NotifierDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur,
+                                        TypeGenreProcess aGenreProc, qint32 aIdentConnexion)
 {
-    TypeInfosEchange destination;
-    bool accepte = false;
-    if (aGenreProc == GP_Serveur) {
-        accepte = ChangerTraitementLongGlobal(aValeur);
-        DestinationTousLogues(0, destination);
-    } else if (aGenreProc == GP_Client) {
-        accepte = ChangerTraitementLongConnexion(aValeur, aIdentConnexion);
-        DestinationUnique(aIdentConnexion, destination);
+    switch (aDrapeau) {
+    case DT_ModeExclusif:
+        if (SurChangementModeExclusif)
+            SurChangementModeExclusif(this, aValeur, aGenreProc, aIdentConnexion,
+                                      ValidationModeExclusif, ActionModeExclusif,
+                                      IdentDemandeurModeExclusif);
+        break;
+    case DT_VerrouModeExclusif:
+        if (SurChangementVerrouModeExclusif)
+            SurChangementVerrouModeExclusif(this, aValeur, aGenreProc, aIdentConnexion);
+        break;
+    case DT_TraitementLong:
+        if (SurChangementTraitementLongEnCours)
+            SurChangementTraitementLongEnCours(this, aValeur, aGenreProc, aIdentConnexion);
+        break;
     }
-    if (!accepte)
-        return;
-    NotifierChangementTraitementLong(aValeur, aGenreProc, aIdentConnexion);
-    EnvoyerTraitementLongModifie(destination, aValeur, aGenreProc);
 }
 
-void TCommunicationTcp::NotifierChangementModeExclusif(qint32 aIdentConnexion, bool aValeur,
-                                                       qint32 aIdentDemandeur, bool aValider,
-                                                       TypeActionExclusive aAction,
-                                                       TypeGenreProcess aGenreProc)
+bool &TCommunicationTcp::DrapeauPropre(TypeDrapeauTcp aDrapeau)
 {
-    if (SurChangementModeExclusif)
-        SurChangementModeExclusif(this, aValeur, aGenreProc, aIdentConnexion, aValider, aAction,
-                                  aIdentDemandeur);
-}
-
-void TCommunicationTcp::EnvoyerModeExclusifModifie(const TypeInfosEchange &, bool, qint32, bool,
-                                                   TypeActionExclusive, TypeGenreProcess)
-{
-}
-
-void TCommunicationTcp::NotifierChangementVerrou(bool aValeur, TypeGenreProcess aGenreProc,
-                                                 qint32 aIdentConnexion)
-{
-    if (SurChangementVerrouModeExclusif)
-        SurChangementVerrouModeExclusif(this, aValeur, aGenreProc, aIdentConnexion);
-}
-
-void TCommunicationTcp::EnvoyerVerrouModifie(const TypeInfosEchange &, bool, TypeGenreProcess) {}
-
-void TCommunicationTcp::NotifierChangementTraitementLong(bool aValeur, TypeGenreProcess aGenreProc,
-                                                         qint32 aIdentConnexion)
-{
-    if (SurChangementTraitementLongEnCours)
-        SurChangementTraitementLongEnCours(this, aValeur, aGenreProc, aIdentConnexion);
-}
-
-void TCommunicationTcp::EnvoyerTraitementLongModifie(const TypeInfosEchange &, bool,
-                                                     TypeGenreProcess)
-{
+    switch (aDrapeau) {
+    case DT_ModeExclusif:
+        return FModeExclusif;
+    case DT_VerrouModeExclusif:
+        return FModeExclusifVerrouille;
+    case DT_TraitementLong:
+        break;
+    }
+    return FTraitementLongEnCours;
 }
 
 // ---- Base behaviour of the virtual operations ----
@@ -199,8 +165,8 @@ void TCommunicationTcp::DesactiverCommunicationTcp(TypeModeDeconnexionApplicatif
     }
     TCommunicationIp::DesactiverCommunication(aCause);
     FTimerKeepAlive.stop();
-    ChangerVerrouModeExclusif(false, GP_Serveur, 0);
-    ChangerModeExclusif(false, GP_Serveur, 0);
+    ChangerDrapeau(DT_VerrouModeExclusif, false, GP_Serveur, 0);
+    ChangerDrapeau(DT_ModeExclusif, false, GP_Serveur, 0);
     FTraitementLongEnCours = false;
     if (TTraceSimple *t = TraceReseau(1)) {
         t->Desindenter();

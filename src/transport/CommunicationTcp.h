@@ -13,6 +13,9 @@
 class QTcpSocket;
 class Exception;
 
+// The three states an end keeps for itself and, on the listening end, for each connection.
+enum TypeDrapeauTcp : quint8 { DT_ModeExclusif, DT_VerrouModeExclusif, DT_TraitementLong };
+
 class TCommunicationTcp : public TCommunicationIp
 {
     Q_OBJECT
@@ -69,14 +72,13 @@ public:
     // A connection whose emission buffer grows beyond this is dropped (0x0C800000; tests
     // lower it).
     void DefinirTailleMaxEmission(qint64 aTaille) { FTailleMaxEmission = aTaille; }
-    qint64 TailleMaxEmission() const { return FTailleMaxEmission; }
 
     // ---- Exclusive mode, lock, long treatment ----
-    void ChangerModeExclusif(bool aValeur, TypeGenreProcess aGenreProc, qint32 aIdentConnexion);
-    void ChangerVerrouModeExclusif(bool aValeur, TypeGenreProcess aGenreProc,
-                                   qint32 aIdentConnexion);
-    void ChangerTraitementLong(bool aValeur, TypeGenreProcess aGenreProc, qint32 aIdentConnexion);
-    virtual bool LireModeExclusifGlobal() const = 0;
+    // GP_Serveur changes the end's own state (on a client end: the server's state as it was
+    // told), GP_Client that of one connection (on a client end: its own). A change that is
+    // accepted raises its event, then is sent to the peers it concerns.
+    void ChangerDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur, TypeGenreProcess aGenreProc,
+                        qint32 aIdentConnexion);
 
     // ---- Sending ----
     // Emits one encoded frame on a socket, through its emission buffer when it is not empty.
@@ -99,28 +101,17 @@ public:
     virtual void DestinationUnique(qint32 aIdent, TypeInfosEchange &aDestination) const = 0;
 
 protected:
-    virtual bool ChangerModeExclusifConnexion(bool aValeur, qint32 aIdentConnexion) = 0;
-    virtual bool ChangerModeExclusifGlobal(bool aValeur) = 0;
-    virtual void NotifierChangementModeExclusif(qint32 aIdentConnexion, bool aValeur,
-                                                qint32 aIdentDemandeur, bool aValider,
-                                                TypeActionExclusive aAction,
-                                                TypeGenreProcess aGenreProc);
-    virtual void EnvoyerModeExclusifModifie(const TypeInfosEchange &aDestination, bool aValeur,
-                                            qint32 aIdentDemandeur, bool aValider,
-                                            TypeActionExclusive aAction,
-                                            TypeGenreProcess aGenreProc);
-    virtual bool ChangerVerrouConnexion(bool aValeur, qint32 aIdentConnexion) = 0;
-    virtual bool ChangerVerrouGlobal(bool aValeur) = 0;
-    virtual void NotifierChangementVerrou(bool aValeur, TypeGenreProcess aGenreProc,
-                                          qint32 aIdentConnexion);
-    virtual void EnvoyerVerrouModifie(const TypeInfosEchange &aDestination, bool aValeur,
-                                      TypeGenreProcess aGenreProc);
-    virtual bool ChangerTraitementLongConnexion(bool aValeur, qint32 aIdentConnexion) = 0;
-    virtual bool ChangerTraitementLongGlobal(bool aValeur) = 0;
-    virtual void NotifierChangementTraitementLong(bool aValeur, TypeGenreProcess aGenreProc,
-                                                  qint32 aIdentConnexion);
-    virtual void EnvoyerTraitementLongModifie(const TypeInfosEchange &aDestination, bool aValeur,
-                                              TypeGenreProcess aGenreProc);
+    // The two halves of ChangerDrapeau's decision; false when nothing changes (or the
+    // change is refused).
+    virtual bool ModifierDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur) = 0;
+    virtual bool ModifierDrapeauClient(TypeDrapeauTcp aDrapeau, bool aValeur,
+                                       qint32 aIdentConnexion) = 0;
+    // Raises the flag's event; an exclusive-mode change carries the context fields above.
+    virtual void NotifierDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur, TypeGenreProcess aGenreProc,
+                                 qint32 aIdentConnexion);
+    // Tells the peers; the client end tells nobody.
+    virtual void EnvoyerDrapeau(TypeDrapeauTcp, const TypeInfosEchange &, bool, TypeGenreProcess) {}
+    bool &DrapeauPropre(TypeDrapeauTcp aDrapeau);
     // aSens: 0 emission, 1 reception. False for an unknown socket.
     virtual bool InfosConnexion(QTcpSocket *aSocket, int aSens, qint32 &aIdentConnexion,
                                 TypeFormatFluxDonnees &aFormat,

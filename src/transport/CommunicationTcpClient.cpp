@@ -166,8 +166,8 @@ bool TCommunicationTcpClient::DesactiverCommunication(TypeModeDeconnexionApplica
     }
     DefinirSocketCree(false);
     FConnecte = false;
-    ChangerVerrouModeExclusif(false, GP_Client, 0);
-    ChangerModeExclusif(false, GP_Client, 0);
+    ChangerDrapeau(DT_VerrouModeExclusif, false, GP_Client, 0);
+    ChangerDrapeau(DT_ModeExclusif, false, GP_Client, 0);
     if (FSocketEcoute) {
         FSocketEcoute->close();
         FSocketEcoute->deleteLater();
@@ -272,48 +272,28 @@ void TCommunicationTcpClient::TopKeepAlive()
 
 // ---- Exclusive mode ----
 
-bool TCommunicationTcpClient::ChangerModeExclusifConnexion(bool aValeur, qint32)
+namespace
 {
-    if (FModeExclusif == aValeur)
+bool Basculer(bool &aDrapeau, bool aValeur, TypeDrapeauTcp aGenre)
+{
+    if (aDrapeau == aValeur && aGenre != DT_TraitementLong)
         return false;
-    FModeExclusif = aValeur;
+    aDrapeau = aValeur;
     return true;
 }
+} // namespace
 
-bool TCommunicationTcpClient::ChangerModeExclusifGlobal(bool aValeur)
+bool TCommunicationTcpClient::ModifierDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur)
 {
-    if (FModeExclusifServeur == aValeur)
-        return false;
-    FModeExclusifServeur = aValeur;
-    return true;
+    bool &drapeau = aDrapeau == DT_ModeExclusif         ? FModeExclusifServeur
+                    : aDrapeau == DT_VerrouModeExclusif ? FVerrouServeur
+                                                        : FTraitementLongServeur;
+    return Basculer(drapeau, aValeur, aDrapeau);
 }
 
-bool TCommunicationTcpClient::ChangerVerrouConnexion(bool aValeur, qint32)
+bool TCommunicationTcpClient::ModifierDrapeauClient(TypeDrapeauTcp aDrapeau, bool aValeur, qint32)
 {
-    if (FModeExclusifVerrouille == aValeur)
-        return false;
-    FModeExclusifVerrouille = aValeur;
-    return true;
-}
-
-bool TCommunicationTcpClient::ChangerVerrouGlobal(bool aValeur)
-{
-    if (FVerrouServeur == aValeur)
-        return false;
-    FVerrouServeur = aValeur;
-    return true;
-}
-
-bool TCommunicationTcpClient::ChangerTraitementLongConnexion(bool aValeur, qint32)
-{
-    FTraitementLongEnCours = aValeur;
-    return true;
-}
-
-bool TCommunicationTcpClient::ChangerTraitementLongGlobal(bool aValeur)
-{
-    FTraitementLongServeur = aValeur;
-    return true;
+    return Basculer(DrapeauPropre(aDrapeau), aValeur, aDrapeau);
 }
 
 // ---- Orders received ----
@@ -427,7 +407,7 @@ bool TCommunicationTcpClient::TraiterTraitementLongModifie(const TypeSockAddrIn 
                                                            quint32 aTaille)
 {
     if (aTaille == 403)
-        ChangerTraitementLong(aParametre[0] != 0, GP_Serveur, 0);
+        ChangerDrapeau(DT_TraitementLong, aParametre[0] != 0, GP_Serveur, 0);
     return true;
 }
 
@@ -444,14 +424,6 @@ void TCommunicationTcpClient::DebutAttente()
     FAttenteEnCours = true;
     if (SurDebutAttente)
         SurDebutAttente(this);
-}
-
-void TCommunicationTcpClient::FinAttente(qint32 a, qint32 b)
-{
-    FFinAttenteEnCours = true;
-    platform::TFinalement fin([this] { FFinAttenteEnCours = FAttenteEnCours = false; });
-    if (SurFinAttente)
-        SurFinAttente(a, b);
 }
 
 void TCommunicationTcpClient::Attendre(quint32 aDelai)
@@ -516,22 +488,6 @@ void TCommunicationTcpClient::EnvoyerAnnulerLogin(qint32 aIdent)
     EnvoyerOrdre(d, CM_ANNULER_LOGIN);
     FModeExclusif = false;
     FModeExclusifServeur = false;
-}
-
-void TCommunicationTcpClient::EnvoyerDemandeIdentification(qint32 aIdent, const void *aDonnees,
-                                                           quint32 aTaille)
-{
-    TypeInfosEchange d;
-    DestinationUnique(aIdent, d);
-    EnvoyerOrdre(d, CM_DEMANDER_IDENTIFICATION, aDonnees, aTaille);
-}
-
-void TCommunicationTcpClient::EnvoyerDemandeAuthentification(qint32 aIdent, const void *aDonnees,
-                                                             quint32 aTaille)
-{
-    TypeInfosEchange d;
-    DestinationUnique(aIdent, d);
-    EnvoyerOrdre(d, CM_DEMANDER_AUTHENTIFICATION, aDonnees, aTaille);
 }
 
 void TCommunicationTcpClient::EnvoyerDemandeIdentificationMasquee(qint32 aIdent, quint8 aValeur,

@@ -23,15 +23,12 @@ public:
     std::function<void(TCommunicationTcpClient *aSender, qint32 aIdentConnexion)> SurDebutRequete;
     std::function<void(TCommunicationTcpClient *aSender, qint32 aIdentConnexion)> SurFinRequete;
     std::function<void(TCommunicationTcpClient *aSender)> SurDebutAttente;
-    std::function<void(qint32 a, qint32 b)> SurFinAttente;
 
     // ---- State ----
     bool Connecte() const { return FConnecte; }
     qint32 IdentConnexion() const { return FIdentConnexion; }
     bool AttenteEnCours() const { return FAttenteEnCours; }
-    bool FinAttenteEnCours() const { return FFinAttenteEnCours; }
     bool ModeExclusifServeur() const { return FModeExclusifServeur; }
-    bool VerrouServeur() const { return FVerrouServeur; }
     bool TraitementLongServeur() const { return FTraitementLongServeur; }
     const TypeMasqueCryptage &Masque() const { return FMasque; }
     const TypeChallenge &Challenge() const { return FChallenge; }
@@ -52,14 +49,11 @@ public:
                                quint32 aDelai, const void *aParametre, quint32 aTaille);
     void TerminerAttente(bool aResultat);
     void DebutAttente();
-    void FinAttente(qint32 a, qint32 b);
 
     // ---- Senders ----
     void DemanderIdentConnexion(qint32 aIdentDistant, const TypeSockAddrIn &aAdresse);
     void EnvoyerDemandeLogin(qint32 aIdent, quint32 aValeur1, quint32 aValeur2);
     void EnvoyerAnnulerLogin(qint32 aIdent);
-    void EnvoyerDemandeIdentification(qint32 aIdent, const void *aDonnees, quint32 aTaille);
-    void EnvoyerDemandeAuthentification(qint32 aIdent, const void *aDonnees, quint32 aTaille);
     // The credentials come as their text forms (the users layer turns its encrypted records
     // into these texts; both ends build the cipher keys from them).
     void EnvoyerDemandeIdentificationMasquee(qint32 aIdent, quint8 aValeur, const QString &aLogin,
@@ -76,7 +70,6 @@ public:
                                     quint8 aOctet2, bool aSynchrone);
 
     void TopKeepAlive() override;
-    bool LireModeExclusifGlobal() const override { return FModeExclusifServeur; }
     void LireInfosFluxDonnees(qint32, TypeInfosFluxDonnees &aInfos) override
     {
         aInfos = FInfosFluxDonnees;
@@ -85,7 +78,6 @@ public:
     {
         FInfosFluxDonnees = aInfos;
     }
-    QString GetPortServeur() const override { return PortServeur(); }
     void DestinationTousLogues(qint32 aIdent, TypeInfosEchange &aDestination) const override
     {
         DestinationUnique(aIdent, aDestination);
@@ -119,12 +111,10 @@ protected:
     bool TraiterDeconnexion(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
                             quint32 aOrdreID, const quint8 *aParametre, quint32 aTaille) override;
 
-    bool ChangerModeExclusifConnexion(bool aValeur, qint32) override;
-    bool ChangerModeExclusifGlobal(bool aValeur) override;
-    bool ChangerVerrouConnexion(bool aValeur, qint32) override;
-    bool ChangerVerrouGlobal(bool aValeur) override;
-    bool ChangerTraitementLongConnexion(bool aValeur, qint32) override;
-    bool ChangerTraitementLongGlobal(bool aValeur) override;
+    // The server's states as it told them, and this connection's own. A long treatment is
+    // taken as told even when unchanged, so that its event is raised each time.
+    bool ModifierDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur) override;
+    bool ModifierDrapeauClient(TypeDrapeauTcp aDrapeau, bool aValeur, qint32) override;
 
     bool InfosConnexion(QTcpSocket *aSocket, int aSens, qint32 &aIdentConnexion,
                         TypeFormatFluxDonnees &aFormat, std::shared_ptr<TBufferDynamique> &aBuffer,
@@ -166,7 +156,6 @@ private:
     qint32 FIdentConnexion = 0;
     TypeInfosFluxDonnees FInfosFluxDonnees;
     bool FAttenteEnCours = false;
-    bool FFinAttenteEnCours = false;
     bool FModeExclusifServeur = false;
     bool FVerrouServeur = false;
     bool FTraitementLongServeur = false;

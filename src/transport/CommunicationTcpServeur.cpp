@@ -147,21 +147,8 @@ void TCommunicationTcpServeur::ModifierClient(quint32 aCle, const TypeClientIP &
     NotifierClientsConnectes(aClient.IdentProfilServeur, GCCC_Modification,
                              quint32(aClient.IdentConnexion));
     if (aNotifier && FModeExclusif)
-        EnvoyerModeExclusifModifie(TypeInfosEchange{aClient.IdentConnexion, GE_Unique},
-                                   FModeExclusif, IdentDemandeurModeExclusif,
-                                   ValidationModeExclusif, ActionModeExclusif, GP_Serveur);
-}
-
-void TCommunicationTcpServeur::ModifierBaseDemandee(qint32 aIdentConnexion, quint8 aGenre,
-                                                    const QString &aStrBase)
-{
-    quint32 cle;
-    TypeClientIP client;
-    if (!ChercherClient(aIdentConnexion, cle, client))
-        return;
-    client.GenreBaseDemandee = aGenre;
-    client.StrBaseDemandee = aStrBase;
-    ModifierClient(cle, client, false);
+        EnvoyerDrapeau(DT_ModeExclusif, TypeInfosEchange{aClient.IdentConnexion, GE_Unique},
+                       FModeExclusif, GP_Serveur);
 }
 
 // ---- Activation ----
@@ -302,7 +289,7 @@ void TCommunicationTcpServeur::RecalculerTraitementLong()
                 enCours = true;
                 break;
             }
-    ChangerTraitementLong(enCours, GP_Serveur, 0);
+    ChangerDrapeau(DT_TraitementLong, enCours, GP_Serveur, 0);
 }
 
 // ---- Connections ----
@@ -981,61 +968,35 @@ bool TCommunicationTcpServeur::TraiterDeconnexion(const TypeSockAddrIn &aAdresse
 
 // ---- Exclusive mode, lock, long treatment ----
 
-bool TCommunicationTcpServeur::ChangerModeExclusifConnexion(bool aValeur, qint32 aIdentConnexion)
+bool TCommunicationTcpServeur::ModifierDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur)
 {
+    bool &drapeau = DrapeauPropre(aDrapeau);
+    if (drapeau == aValeur || (aDrapeau == DT_ModeExclusif && FModeExclusifVerrouille))
+        return false;
+    drapeau = aValeur;
+    return true;
+}
+
+bool TCommunicationTcpServeur::ModifierDrapeauClient(TypeDrapeauTcp aDrapeau, bool aValeur,
+                                                     qint32 aIdentConnexion)
+{
+    if (aDrapeau == DT_VerrouModeExclusif)
+        return ModifierVerrouClients(aValeur, aIdentConnexion);
     quint32 cle;
     TypeClientIP client;
-    if (FModeExclusifVerrouille || !ChercherClient(aIdentConnexion, cle, client) ||
-        client.ModeExclusif == aValeur)
+    if ((aDrapeau == DT_ModeExclusif && FModeExclusifVerrouille) ||
+        !ChercherClient(aIdentConnexion, cle, client))
         return false;
-    client.ModeExclusif = aValeur;
+    bool &drapeau =
+        aDrapeau == DT_ModeExclusif ? client.ModeExclusif : client.TraitementLongEnCours;
+    if (drapeau == aValeur)
+        return false;
+    drapeau = aValeur;
     FClientsConnectes->Modifier(cle, client);
     return true;
 }
 
-bool TCommunicationTcpServeur::ChangerModeExclusifGlobal(bool aValeur)
-{
-    if (FModeExclusif == aValeur || FModeExclusifVerrouille)
-        return false;
-    FModeExclusif = aValeur;
-    return true;
-}
-
-void TCommunicationTcpServeur::NotifierChangementModeExclusif(qint32 aIdentConnexion, bool aValeur,
-                                                              qint32 aIdentDemandeur, bool aValider,
-                                                              TypeActionExclusive aAction,
-                                                              TypeGenreProcess aGenreProc)
-{
-    EcrireJournal(
-        categories_journal::Securite, platform::Texte(ressources::TR_Informations),
-        QStringLiteral("Changement mode exclusif"),
-        FormaterTexte(QStringLiteral("GenreProcess = %s, IdentConnexion = %d, Valeur = %s, "
-                                     "Validation = %s, Action = %s, IdentDemandeur = %d"),
-                      {TexteGenreProcess(aGenreProc), aIdentConnexion, TexteBooleen(aValeur),
-                       TexteBooleen(aValider), TexteActionExclusive(aAction), aIdentDemandeur}));
-    TCommunicationTcp::NotifierChangementModeExclusif(aIdentConnexion, aValeur, aIdentDemandeur,
-                                                      aValider, aAction, aGenreProc);
-}
-
-void TCommunicationTcpServeur::EnvoyerModeExclusifModifie(const TypeInfosEchange &aDestination,
-                                                          bool aValeur, qint32 aIdentDemandeur,
-                                                          bool aValider,
-                                                          TypeActionExclusive aAction,
-                                                          TypeGenreProcess aGenreProc)
-{
-    if (!Actif())
-        return;
-    QByteArray o;
-    TEcrivainOctets e(o);
-    e.Ecrire8(aGenreProc);
-    e.Ecrire8(aValeur);
-    e.Ecrire8(aValider);
-    e.Ecrire8(aAction);
-    e.EcrireI32(aIdentDemandeur);
-    EnvoyerOrdre(aDestination, CM_MODE_EXCLUSIF_MODIFIE, o.constData(), quint32(o.size()));
-}
-
-bool TCommunicationTcpServeur::ChangerVerrouConnexion(bool aValeur, qint32 aIdentConnexion)
+bool TCommunicationTcpServeur::ModifierVerrouClients(bool aValeur, qint32 aIdentConnexion)
 {
     if (!FClientsConnectes)
         return false;
@@ -1057,75 +1018,65 @@ bool TCommunicationTcpServeur::ChangerVerrouConnexion(bool aValeur, qint32 aIden
         }
         unVerrouille = unVerrouille || c.ModeExclusifVerrouille;
     }
-    ChangerVerrouModeExclusif(unVerrouille, GP_Serveur, 0);
+    ChangerDrapeau(DT_VerrouModeExclusif, unVerrouille, GP_Serveur, 0);
     return change;
 }
 
-bool TCommunicationTcpServeur::ChangerVerrouGlobal(bool aValeur)
+void TCommunicationTcpServeur::NotifierDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur,
+                                               TypeGenreProcess aGenreProc, qint32 aIdentConnexion)
 {
-    if (FModeExclusifVerrouille == aValeur)
-        return false;
-    FModeExclusifVerrouille = aValeur;
-    return true;
-}
-
-void TCommunicationTcpServeur::NotifierChangementVerrou(bool aValeur, TypeGenreProcess aGenreProc,
-                                                        qint32 aIdentConnexion)
-{
-    EcrireJournal(
-        categories_journal::Securite, platform::Texte(ressources::TR_Informations),
-        QStringLiteral("Changement de verrou mode exclusif"),
-        FormaterTexte(QStringLiteral("GenreProcess = %s, IdentConnexion = %d, Valeur = %s"),
-                      {TexteGenreProcess(aGenreProc), aIdentConnexion, TexteBooleen(aValeur)}));
-    TCommunicationTcp::NotifierChangementVerrou(aValeur, aGenreProc, aIdentConnexion);
-}
-
-void TCommunicationTcpServeur::EnvoyerVerrouModifie(const TypeInfosEchange &aDestination,
-                                                    bool aValeur, TypeGenreProcess aGenreProc)
-{
-    if (!Actif())
-        return;
-    const quint8 o[2] = {quint8(aGenreProc), quint8(aValeur)};
-    EnvoyerOrdre(aDestination, CM_VERROU_MODE_EXCLUSIF_MODIFIE, o, 2);
-}
-
-bool TCommunicationTcpServeur::ChangerTraitementLongConnexion(bool aValeur, qint32 aIdentConnexion)
-{
-    quint32 cle;
-    TypeClientIP client;
-    if (!ChercherClient(aIdentConnexion, cle, client) || client.TraitementLongEnCours == aValeur)
-        return false;
-    client.TraitementLongEnCours = aValeur;
-    FClientsConnectes->Modifier(cle, client);
-    return true;
-}
-
-bool TCommunicationTcpServeur::ChangerTraitementLongGlobal(bool aValeur)
-{
-    if (FTraitementLongEnCours == aValeur)
-        return false;
-    FTraitementLongEnCours = aValeur;
-    return true;
-}
-
-void TCommunicationTcpServeur::NotifierChangementTraitementLong(bool aValeur,
-                                                                TypeGenreProcess aGenreProc,
-                                                                qint32 aIdentConnexion)
-{
-    TCommunicationTcp::NotifierChangementTraitementLong(aValeur, aGenreProc, aIdentConnexion);
-    if (aGenreProc == GP_Client)
+    if (aDrapeau == DT_ModeExclusif)
+        EcrireJournal(
+            categories_journal::Securite, platform::Texte(ressources::TR_Informations),
+            QStringLiteral("Changement mode exclusif"),
+            FormaterTexte(QStringLiteral("GenreProcess = %s, IdentConnexion = %d, Valeur = %s, "
+                                         "Validation = %s, Action = %s, IdentDemandeur = %d"),
+                          {TexteGenreProcess(aGenreProc), aIdentConnexion, TexteBooleen(aValeur),
+                           TexteBooleen(ValidationModeExclusif),
+                           TexteActionExclusive(ActionModeExclusif), IdentDemandeurModeExclusif}));
+    else if (aDrapeau == DT_VerrouModeExclusif)
+        EcrireJournal(
+            categories_journal::Securite, platform::Texte(ressources::TR_Informations),
+            QStringLiteral("Changement de verrou mode exclusif"),
+            FormaterTexte(QStringLiteral("GenreProcess = %s, IdentConnexion = %d, Valeur = %s"),
+                          {TexteGenreProcess(aGenreProc), aIdentConnexion, TexteBooleen(aValeur)}));
+    TCommunicationTcp::NotifierDrapeau(aDrapeau, aValeur, aGenreProc, aIdentConnexion);
+    if (aDrapeau == DT_TraitementLong && aGenreProc == GP_Client)
         RecalculerTraitementLong();
 }
 
-void TCommunicationTcpServeur::EnvoyerTraitementLongModifie(const TypeInfosEchange &aDestination,
-                                                            bool aValeur,
-                                                            TypeGenreProcess aGenreProc)
+void TCommunicationTcpServeur::EnvoyerDrapeau(TypeDrapeauTcp aDrapeau,
+                                              const TypeInfosEchange &aDestination, bool aValeur,
+                                              TypeGenreProcess aGenreProc)
 {
-    if (aGenreProc != GP_Serveur || !Actif())
+    if (!Actif())
         return;
-    QByteArray o(403, '\0');
-    o[0] = char(aValeur);
-    EnvoyerOrdre(aDestination, CM_TRAITEMENT_LONG_MODIFIE, o.constData(), quint32(o.size()));
+    QByteArray o;
+    TEcrivainOctets e(o);
+    switch (aDrapeau) {
+    case DT_ModeExclusif:
+        e.Ecrire8(aGenreProc);
+        e.Ecrire8(aValeur);
+        e.Ecrire8(ValidationModeExclusif);
+        e.Ecrire8(ActionModeExclusif);
+        e.EcrireI32(IdentDemandeurModeExclusif);
+        EnvoyerOrdre(aDestination, CM_MODE_EXCLUSIF_MODIFIE, o.constData(), quint32(o.size()));
+        break;
+    case DT_VerrouModeExclusif:
+        e.Ecrire8(aGenreProc);
+        e.Ecrire8(aValeur);
+        EnvoyerOrdre(aDestination, CM_VERROU_MODE_EXCLUSIF_MODIFIE, o.constData(),
+                     quint32(o.size()));
+        break;
+    case DT_TraitementLong:
+        // Only the server-wide state goes out: Active, and an empty InfosDemandeur.
+        if (aGenreProc != GP_Serveur)
+            return;
+        o = QByteArray(403, '\0');
+        o[0] = char(aValeur);
+        EnvoyerOrdre(aDestination, CM_TRAITEMENT_LONG_MODIFIE, o.constData(), quint32(o.size()));
+        break;
+    }
 }
 
 bool TCommunicationTcpServeur::TraiterEnvoyerTraitementLong(const TypeSockAddrIn &,
@@ -1142,7 +1093,7 @@ bool TCommunicationTcpServeur::TraiterEnvoyerTraitementLong(const TypeSockAddrIn
     if (active == FTraitementLongEnCours) {
         RepondreTraitementLong(destination, 0);
     } else {
-        ChangerTraitementLong(active, GP_Client, aInfosEchange.IdentConnexion);
+        ChangerDrapeau(DT_TraitementLong, active, GP_Client, aInfosEchange.IdentConnexion);
         RepondreTraitementLong(destination, quint8(active));
     }
     return true;

@@ -71,7 +71,6 @@ public:
     bool ChercherConnexionRacine(qint32 aIdentConnexion, quint32 &aCle,
                                  TypeClientIP &aClient) const;
     void ModifierClient(quint32 aCle, const TypeClientIP &aClient, bool aNotifier);
-    void ModifierBaseDemandee(qint32 aIdentConnexion, quint8 aGenre, const QString &aStrBase);
     void DeconnecterClient(quint32 aCle, TypeModeDeconnexionApplicatif aCause, double aParam);
     void DeconnecterClientParIdent(qint32 aIdentConnexion, TypeModeDeconnexionApplicatif aCause,
                                    double aParam);
@@ -97,11 +96,9 @@ public:
     // One round of the clients to contact (run every 10 s).
     void ContacterClients();
 
-    bool LireModeExclusifGlobal() const override { return FModeExclusif; }
     void LireInfosFluxDonnees(qint32 aIdentConnexion, TypeInfosFluxDonnees &aInfos) override;
     void EcrireInfosFluxDonnees(qint32 aIdentConnexion,
                                 const TypeInfosFluxDonnees &aInfos) override;
-    QString GetPortServeur() const override { return PortLocal(); }
 
     void DestinationTousLogues(qint32, TypeInfosEchange &aDestination) const override
     {
@@ -145,28 +142,18 @@ protected:
                                       const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
                                       const quint8 *aParametre, quint32 aTaille);
 
-    bool ChangerModeExclusifConnexion(bool aValeur, qint32 aIdentConnexion) override;
-    bool ChangerModeExclusifGlobal(bool aValeur) override;
-    void NotifierChangementModeExclusif(qint32 aIdentConnexion, bool aValeur,
-                                        qint32 aIdentDemandeur, bool aValider,
-                                        TypeActionExclusive aAction,
-                                        TypeGenreProcess aGenreProc) override;
-    void EnvoyerModeExclusifModifie(const TypeInfosEchange &aDestination, bool aValeur,
-                                    qint32 aIdentDemandeur, bool aValider,
-                                    TypeActionExclusive aAction,
-                                    TypeGenreProcess aGenreProc) override;
-    bool ChangerVerrouConnexion(bool aValeur, qint32 aIdentConnexion) override;
-    bool ChangerVerrouGlobal(bool aValeur) override;
-    void NotifierChangementVerrou(bool aValeur, TypeGenreProcess aGenreProc,
-                                  qint32 aIdentConnexion) override;
-    void EnvoyerVerrouModifie(const TypeInfosEchange &aDestination, bool aValeur,
-                              TypeGenreProcess aGenreProc) override;
-    bool ChangerTraitementLongConnexion(bool aValeur, qint32 aIdentConnexion) override;
-    bool ChangerTraitementLongGlobal(bool aValeur) override;
-    void NotifierChangementTraitementLong(bool aValeur, TypeGenreProcess aGenreProc,
-                                          qint32 aIdentConnexion) override;
-    void EnvoyerTraitementLongModifie(const TypeInfosEchange &aDestination, bool aValeur,
-                                      TypeGenreProcess aGenreProc) override;
+    // The lock holds the exclusive modes as they are.
+    bool ModifierDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur) override;
+    bool ModifierDrapeauClient(TypeDrapeauTcp aDrapeau, bool aValeur,
+                               qint32 aIdentConnexion) override;
+    // Journals the exclusive-mode and lock changes; a connection's long treatment makes the
+    // server-wide one follow.
+    void NotifierDrapeau(TypeDrapeauTcp aDrapeau, bool aValeur, TypeGenreProcess aGenreProc,
+                         qint32 aIdentConnexion) override;
+    // CM_MODE_EXCLUSIF_MODIFIE, CM_VERROU_MODE_EXCLUSIF_MODIFIE, and CM_TRAITEMENT_LONG_MODIFIE
+    // for the server-wide long treatment only; nothing while inactive.
+    void EnvoyerDrapeau(TypeDrapeauTcp aDrapeau, const TypeInfosEchange &aDestination, bool aValeur,
+                        TypeGenreProcess aGenreProc) override;
 
     bool InfosConnexion(QTcpSocket *aSocket, int aSens, qint32 &aIdentConnexion,
                         TypeFormatFluxDonnees &aFormat, std::shared_ptr<TBufferDynamique> &aBuffer,
@@ -194,6 +181,9 @@ private:
                                   TypeGenreChangementClientsConnectes aChangement,
                                   quint32 aIdentConnexion);
     void RecalculerTraitementLong();
+    // The lock of every eligible connection (aIdentConnexion 0) or of one; the server-wide
+    // lock follows whether any connection is locked.
+    bool ModifierVerrouClients(bool aValeur, qint32 aIdentConnexion);
     void ReinitialiserClientAContacter(const QTcpSocket *aSocket);
     void EcrireJournal(const QString &aCategorie, const QString &aType, const QString &aTitre,
                        const QString &aMessage);

@@ -30,11 +30,6 @@ TCommunicationUdp::TCommunicationUdp(QObject *aParent)
 
 TCommunicationUdp::~TCommunicationUdp() = default;
 
-void TCommunicationUdp::DefinirIntervalleBalayage(int aMillisecondes)
-{
-    FTimerBalayage.setInterval(aMillisecondes);
-}
-
 // ---- Life cycle ----
 
 bool TCommunicationUdp::ActiverCommunication()

@@ -33,10 +33,7 @@ public:
     qint32 DerniereErreur() const { return FDerniereErreur; }
 
     // Where GE_Diffusion datagrams go; 255.255.255.255 unless set (tests use loopback).
-    const QString &AdresseDiffusion() const { return FAdresseDiffusion; }
     void DefinirAdresseDiffusion(const QString &aAdresse) { FAdresseDiffusion = aAdresse; }
-    // Interval of the expiry sweep (1,000 ms unless set).
-    void DefinirIntervalleBalayage(int aMillisecondes);
 
     // Sends the presence request {GenreApplication, NomApplication} to {0, GE_Diffusion}.
     void EnvoyerDemandePresence();

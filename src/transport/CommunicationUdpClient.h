@@ -19,8 +19,6 @@ public:
     const TXiServeurPresent &ServeursPresents() const { return *FServeursPresents; }
     QTimer &TimerPresence() { return FTimerPresence; }
 
-    QString GetPortServeur() const override { return PortServeur(); }
-
     // Removes the record of that number; aNotifier raises SurChangementServeursPresents.
     void SupprimerPair(quint32 aNumero, bool aNotifier);
 

@@ -24,8 +24,6 @@ public:
         FLimitationDemandeDePresence = std::move(aLimitation);
     }
 
-    QString GetPortServeur() const override { return PortLocal(); }
-
     // Removes the record of that number; aNotifier raises SurChangementClientsPresents.
     void SupprimerPair(quint32 aNumero, bool aNotifier);
 

@@ -19,7 +19,6 @@ public:
 
     // Fetches the algorithms; raises "Le fournisseur cryptographique ..." when it cannot.
     void Initialiser();
-    bool EstInitialise() const { return FAesCbc != nullptr; }
 
     const EVP_CIPHER *AesCbc();
     const EVP_CIPHER *AesEcb();

@@ -33,7 +33,6 @@ public:
     QString ToString() const { return EnChaine(FAddress); }
 
     qint32 Address() const { return FAddress; } // network byte order
-    quint16 AddressFamily() const { return FAddressFamily; }
     quint32 ValeurHote() const;
     bool IsLoopback() const { return (ValeurHote() >> 24) == 127; }
     bool Equal(const TIPAddress &aAutre) const { return FAddress == aAutre.FAddress; }

@@ -1,6 +1,5 @@
 #include "ui/ActionUtilisateursConnectesServeur.h"
 
-#include "orders/I_Serveur.h"
 #include "session/PublisherServeur.h"
 #include "transport/XiClientConnecte.h"
 #include "transport/XiClientPresent.h"
@@ -40,10 +39,12 @@ TypeAffUtilisateurConnecte Ligne(const TypeClientIP &aClient)
 } // namespace
 
 TActionUtilisateursConnectesServeur::TActionUtilisateursConnectesServeur(
-    IServeur *aServeur, bool aClientsConnectesSeulement)
-    : FServeur(aServeur), FClientsConnectesSeulement(aClientsConnectesSeulement)
+    TServeurUtilisateursConnectes aServeur, bool aClientsConnectesSeulement)
+    : FClients(aServeur.Facette<IClientsServeur>()),
+      FEvenements(aServeur.Facette<IEvenementsServeur>()),
+      FClientsConnectesSeulement(aClientsConnectesSeulement)
 {
-    TPublisherServeur *publisher = FServeur ? FServeur->PublisherServeur() : nullptr;
+    TPublisherServeur *publisher = FEvenements ? FEvenements->PublisherServeur() : nullptr;
     if (!publisher)
         return;
     for (TypeEvenementServeur evenement : EvenementsSuivis)
@@ -53,7 +54,7 @@ TActionUtilisateursConnectesServeur::TActionUtilisateursConnectesServeur(
 
 TActionUtilisateursConnectesServeur::~TActionUtilisateursConnectesServeur()
 {
-    if (TPublisherServeur *publisher = FServeur ? FServeur->PublisherServeur() : nullptr)
+    if (TPublisherServeur *publisher = FEvenements ? FEvenements->PublisherServeur() : nullptr)
         publisher->Desabonner(this);
 }
 
@@ -66,13 +67,13 @@ void TActionUtilisateursConnectesServeur::Notifier()
 void TActionUtilisateursConnectesServeur::Remplir(TAffichageListeUtilisateurConnecte &aModele)
 {
     aModele.Vider();
-    if (!FServeur)
+    if (!FClients)
         return;
-    if (const TXiClientConnecte *connectes = FServeur->ClientsConnectes())
+    if (const TXiClientConnecte *connectes = FClients->ClientsConnectes())
         for (const auto &article : *connectes->IndexCreation())
             aModele.Ajouter(Ligne(article.Enregistrement));
     if (!FClientsConnectesSeulement)
-        if (const TXiClientPresent *presents = FServeur->ClientsPresents())
+        if (const TXiClientPresent *presents = FClients->ClientsPresents())
             for (const auto &article : *presents->IndexCreation()) {
                 TypeAffUtilisateurConnecte ligne = Ligne(article.Enregistrement);
                 ligne.TailleRecu = 0;
@@ -91,6 +92,6 @@ void TActionUtilisateursConnectesServeur::Remplir(TAffichageListeUtilisateurConn
 void TActionUtilisateursConnectesServeur::Deconnecter(quint32 aIdentConnexion,
                                                       TypeModeDeconnexionApplicatif aCause)
 {
-    if (FServeur)
-        FServeur->SupprimerClientConnecte(qint32(aIdentConnexion), aCause, 0);
+    if (FClients)
+        FClients->SupprimerClientConnecte(qint32(aIdentConnexion), aCause, 0);
 }

@@ -1,6 +1,5 @@
 #include "ui/EcranPrincipalRelais.h"
 
-#include "orders/I_Serveur.h"
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/I_AdministrationGestionPublication.h"
@@ -59,8 +58,8 @@ TContexteEcranPrincipal::DeLApplication(TMulticastEventsManager *aEvenements)
 {
     TContexteEcranPrincipal contexte;
     // The server belongs to its module, which outlives the window.
-    const auto serveur = TSingletonDictionnaireExtensions::Obtenir<IServeur>(guids::IServeur);
-    contexte.Serveur = serveur.get();
+    contexte.Serveur = decltype(contexte.Serveur)::De(
+        TSingletonDictionnaireExtensions::GetExtension(guids::IServeur));
     contexte.Publication =
         TSingletonDictionnaireExtensions::Obtenir<IAdministrationGestionPublication>(
             guids::IAdministrationGestionPublication);
@@ -83,7 +82,8 @@ TEcranPrincipalRelais::~TEcranPrincipalRelais()
         FContexte.Evenements->Evenement<TInfosServeurDonneeChangeEvent>().Remove(
             {this, &TEcranPrincipalRelais::SurInfosServeurDonneeChange});
     if (TPublisherServeur *publisher =
-            FContexte.Serveur ? FContexte.Serveur->PublisherServeur() : nullptr)
+            FContexte.Serveur ? FContexte.Serveur.Facette<IEvenementsServeur>()->PublisherServeur()
+                              : nullptr)
         publisher->Desabonner(this);
 }
 
@@ -113,7 +113,8 @@ void TEcranPrincipalRelais::FormCreate()
     MettreAJourCommandesService();
 
     if (TPublisherServeur *publisher =
-            FContexte.Serveur ? FContexte.Serveur->PublisherServeur() : nullptr) {
+            FContexte.Serveur ? FContexte.Serveur.Facette<IEvenementsServeur>()->PublisherServeur()
+                              : nullptr) {
         publisher->Abonner(this, NomEvenementServeur(ES_QueryDesactivation),
                            [this](const QString &, void *aArgument) {
                                if (aArgument)
@@ -270,7 +271,7 @@ bool TEcranPrincipalRelais::ImageVisible() const
 
 bool TEcranPrincipalRelais::ServeurActif() const
 {
-    return FContexte.Serveur && FContexte.Serveur->Actif();
+    return FContexte.Serveur && FContexte.Serveur.Facette<IActivationServeur>()->Actif();
 }
 
 void TEcranPrincipalRelais::showEvent(QShowEvent *aEvenement)
@@ -325,8 +326,8 @@ void TEcranPrincipalRelais::SurQueryDesactivation(bool &aAutorise)
 {
     if (!aAutorise || !FContexte.Serveur)
         return;
-    const QString texte =
-        TexteConfirmationArret(CompterConnectes(FContexte.Serveur->ClientsConnectes()));
+    const QString texte = TexteConfirmationArret(
+        CompterConnectes(FContexte.Serveur.Facette<IClientsServeur>()->ClientsConnectes()));
     if (texte.isEmpty())
         return;
     aAutorise = platform::BoiteMessage().Afficher(
@@ -447,7 +448,7 @@ void TEcranPrincipalRelais::DesactiverServeur()
 {
     // Not forced: the deactivation query asks the administrator when someone is connected.
     if (ServeurActif())
-        FContexte.Serveur->Arreter(MDA_DeconnexionParAdministrateur);
+        FContexte.Serveur.Facette<IActivationServeur>()->Arreter(MDA_DeconnexionParAdministrateur);
 }
 
 bool TEcranPrincipalRelais::FormCloseQuery()
@@ -458,7 +459,7 @@ bool TEcranPrincipalRelais::FormCloseQuery()
     // would ask twice. A relay in service that serves nobody is confirmed here.
     if (ServeurActif()) {
         const TypeComptesConnectes comptes =
-            CompterConnectes(FContexte.Serveur->ClientsConnectes());
+            CompterConnectes(FContexte.Serveur.Facette<IClientsServeur>()->ClientsConnectes());
         if (comptes.Utilisateurs == 0 && comptes.ServeursWeb == 0 &&
             platform::BoiteMessage().Afficher(
                 platform::TypeBoiteMessage::Question, QString(),

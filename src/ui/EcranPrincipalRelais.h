@@ -7,6 +7,10 @@
 // authentication exists). It takes the headless main window's place when a display exists.
 #include "relay/I_FenetresRelais.h"
 #include "relay/I_InfosServeurDonnee.h"
+#include "session/I_ActivationServeur.h"
+#include "session/I_BlackListageServeur.h"
+#include "session/I_ClientsServeur.h"
+#include "session/I_EvenementsServeur.h"
 #include "ui/OperationsService.h"
 
 #include <QMainWindow>
@@ -15,7 +19,6 @@
 
 class IAdministrationGestionPublication;
 class IPersonnalisationRelais;
-class IServeur;
 class QAction;
 class QLabel;
 class QWidget;
@@ -27,8 +30,10 @@ class TPanelArrondi;
 class TPanelSkin;
 
 struct TContexteEcranPrincipal {
-    // The relay's server session (not owned; outlives the window).
-    IServeur *Serveur = nullptr;
+    // The relay's server session (not owned; outlives the window): started and stopped here,
+    // its clients counted and listed, its events followed, its black-listing lifted.
+    TFacettes<IActivationServeur, IClientsServeur, IEvenementsServeur, IBlackListageServeur>
+        Serveur;
     std::shared_ptr<IAdministrationGestionPublication> Publication;
     std::shared_ptr<IPersonnalisationRelais> Sequence;
     // Where the base-name changes are raised (none: the name stays empty).

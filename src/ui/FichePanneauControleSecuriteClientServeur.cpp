@@ -1,6 +1,5 @@
 #include "ui/FichePanneauControleSecuriteClientServeur.h"
 
-#include "orders/I_Serveur.h"
 #include "platform/Ressources.h"
 #include "ui/Const_FenetresSecurite.h"
 #include "ui/ModeleConnexionsSecurite.h"
@@ -37,7 +36,7 @@ const TTextesNiveau TEXTES_NIVEAUX[] = {
 } // namespace
 
 TFichePanneauControleSecuriteClientServeur::TFichePanneauControleSecuriteClientServeur(
-    IServeur *aServeur, QWidget *aParent)
+    IBlackListageServeur *aServeur, QWidget *aParent)
     : QWidget(aParent), FServeur(aServeur),
       FModeleConnexions(new TModeleConnexionsSecurite(FAffichage, this)),
       FModeleSaturations(new TModeleSaturationsSecurite(FAffichage, this)),

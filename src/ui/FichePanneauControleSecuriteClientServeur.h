@@ -3,12 +3,12 @@
 // with their suspensions, the recent saturations of the UDP port, a refresh button and the
 // button that lifts every suspension (it works whether the relay is active or not).
 #include "security/AffichageConnexions.h"
+#include "session/I_BlackListageServeur.h"
 #include "ui/I_AffichageTemporaire.h"
 
 #include <QWidget>
 #include <functional>
 
-class IServeur;
 class QLabel;
 class TBoutonSkin;
 class TListeSkin;
@@ -21,7 +21,7 @@ class TFichePanneauControleSecuriteClientServeur : public QWidget, public IAffic
 
 public:
     // The session is not owned (nullptr: the unlock button does nothing).
-    explicit TFichePanneauControleSecuriteClientServeur(IServeur *aServeur,
+    explicit TFichePanneauControleSecuriteClientServeur(IBlackListageServeur *aServeur,
                                                         QWidget *aParent = nullptr);
 
     // The level the labels recall (set before each fill).
@@ -47,7 +47,7 @@ public:
     TBoutonSkin *BtnDebloquer() const { return FBtnDebloquer; }
 
 private:
-    IServeur *FServeur;
+    IBlackListageServeur *FServeur;
     TAffichageConnexions FAffichage;
     TModeleConnexionsSecurite *FModeleConnexions;
     TModeleSaturationsSecurite *FModeleSaturations;

@@ -1,6 +1,5 @@
 #include "ui/FicheParametreSecuriteClientServeur.h"
 
-#include "orders/I_Serveur.h"
 #include "platform/Ressources.h"
 #include "security/I_AdminParametresSecuriteClientServeur.h"
 #include "shell/Const_Guids.h"
@@ -68,11 +67,10 @@ TListeAdressesSecurite *ListeDansGroupe(QBoxLayout *aDisposition, TListeAdresses
 }
 } // namespace
 
-TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(IServeur *aServeur,
-                                                                           bool aEditionRelais,
-                                                                           QWidget *aParent)
-    : QWidget(aParent), FServeur(aServeur), FEditionRelais(aEditionRelais),
-      FBandeau(new TBandeauTitre(this)),
+TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(
+    TServeurSecurite aServeur, bool aEditionRelais, QWidget *aParent)
+    : QWidget(aParent), FServeur(aServeur.Facette<IActivationServeur>()),
+      FEditionRelais(aEditionRelais), FBandeau(new TBandeauTitre(this)),
       FBtnAide(new TBoutonSkin(Texte(ressources::PS_Aide), FBandeau)),
       FOnglets(new QTabWidget(this))
 {
@@ -83,7 +81,8 @@ TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(IServ
     FBtnAide->setToolTip(IdentifiantAide());
     FBandeau->Disposition()->addWidget(FBtnAide);
 
-    FPanneau = new TFichePanneauControleSecuriteClientServeur(aServeur, FOnglets);
+    FPanneau = new TFichePanneauControleSecuriteClientServeur(
+        aServeur.Facette<IBlackListageServeur>(), FOnglets);
     FPanneau->SurDemandeRafraichissement = [this] { RemplirPanneau(); };
     FOnglets->addTab(CreerOngletAdresses(), Texte(ressources::PS_OngletAdresses));
     FOnglets->addTab(FPanneau, Texte(ressources::PS_OngletConnexions));

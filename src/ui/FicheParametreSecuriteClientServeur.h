@@ -5,12 +5,13 @@
 // security parameters published by the relay; while the relay is active the settings are
 // shown but cannot be changed.
 #include "security/SaisieParametresSecurite.h"
+#include "session/I_ActivationServeur.h"
+#include "session/I_BlackListageServeur.h"
 #include "ui/I_AffichageTemporaire.h"
 
 #include <QWidget>
 
 class IAdminParametresSecuriteClientServeur;
-class IServeur;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -30,7 +31,11 @@ public:
     enum Onglet { OngletAdresses, OngletConnexions };
 
     // The session is not owned. The relay edition has no relay address list.
-    explicit TFicheParametreSecuriteClientServeur(IServeur *aServeur, bool aEditionRelais,
+    // Whether the session is active (settings change only while it is stopped), and its
+    // black-listing for the connections panel.
+    using TServeurSecurite = TFacettes<IActivationServeur, IBlackListageServeur>;
+
+    explicit TFicheParametreSecuriteClientServeur(TServeurSecurite aServeur, bool aEditionRelais,
                                                   QWidget *aParent = nullptr);
     ~TFicheParametreSecuriteClientServeur() override;
 
@@ -75,7 +80,7 @@ private:
     void RemplirPanneau();
     std::shared_ptr<IAdminParametresSecuriteClientServeur> Admin() const;
 
-    IServeur *FServeur;
+    IActivationServeur *FServeur;
     bool FEditionRelais;
     TSaisieParametresSecurite FSaisie;
     // Cleared while loading, so that showing the settings applies nothing.

@@ -16,8 +16,8 @@ constexpr int ECART_TITRE_LISTE = 6;
 constexpr int LARGEUR_MINIMALE_PREMIERE_COLONNE = 100;
 } // namespace
 
-TFrameUtilisateursConnectesServeur::TFrameUtilisateursConnectesServeur(IServeur *aServeur,
-                                                                       QWidget *aParent)
+TFrameUtilisateursConnectesServeur::TFrameUtilisateursConnectesServeur(
+    TServeurUtilisateursConnectes aServeur, QWidget *aParent)
     : TFrameUtilisateursConnectesServeur(
           std::make_shared<TActionUtilisateursConnectesServeur>(aServeur, false), aParent)
 {

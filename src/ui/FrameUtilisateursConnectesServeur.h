@@ -1,13 +1,13 @@
 #pragma once
 // The connected-users page of the main window: a title band above the list frame, linked
 // to the relay's server session. It refreshes on request and whenever it is shown again.
+#include "ui/ActionUtilisateursConnectesServeur.h"
 #include "ui/I_AffichageTemporaire.h"
 
 #include <QWidget>
 #include <memory>
 
 class IActionAffichageUtilisateurConnecte;
-class IServeur;
 class TBandeauTitre;
 class TFrameUtilisateurConnecte;
 
@@ -17,7 +17,8 @@ class TFrameUtilisateursConnectesServeur : public QWidget, public IAffichageTemp
 
 public:
     // The session is not owned and must outlive the page.
-    explicit TFrameUtilisateursConnectesServeur(IServeur *aServeur, QWidget *aParent = nullptr);
+    explicit TFrameUtilisateursConnectesServeur(TServeurUtilisateursConnectes aServeur,
+                                                QWidget *aParent = nullptr);
     // The page over another link (another session, a fixed list).
     TFrameUtilisateursConnectesServeur(std::shared_ptr<IActionAffichageUtilisateurConnecte> aAction,
                                        QWidget *aParent = nullptr);

@@ -18,11 +18,11 @@
 namespace
 {
 
-class ArretPrecoce : public ::testing::TestWithParam<int>
+class EarlyStop : public ::testing::TestWithParam<int>
 {
 };
 
-TEST_P(ArretPrecoce, SigtermDesLeDemarrageArreteProprement)
+TEST_P(EarlyStop, SigtermRightAtStartStopsCleanly)
 {
     const int delaiMs = GetParam();
     // A few starts per delay: the step of the start-up the signal lands on varies.
@@ -59,7 +59,7 @@ TEST_P(ArretPrecoce, SigtermDesLeDemarrageArreteProprement)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Delais, ArretPrecoce, ::testing::Values(0, 5, 10, 20, 100, 300),
+INSTANTIATE_TEST_SUITE_P(Delais, EarlyStop, ::testing::Values(0, 5, 10, 20, 100, 300),
                          [](const auto &aInfo) { return std::to_string(aInfo.param) + "ms"; });
 
 } // namespace

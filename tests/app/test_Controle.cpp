@@ -21,7 +21,7 @@ struct TSortie {
     QString Standard, Erreur;
 };
 
-class Controle : public ::testing::Test
+class Control : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -97,7 +97,7 @@ protected:
     QString PortRelais;
 };
 
-TEST_F(Controle, EtatListsTheClientsAndTheSuspendedAddress)
+TEST_F(Control, EtatListsTheClientsAndTheSuspendedAddress)
 {
     TProcessus martin, durand;
     ClientAttendant(martin, "martin", "secret");
@@ -124,7 +124,7 @@ TEST_F(Controle, EtatListsTheClientsAndTheSuspendedAddress)
         << texte;
 }
 
-TEST_F(Controle, DebloquerLetsTheAddressInAgainAndDeconnecterDropsAClient)
+TEST_F(Control, DebloquerLetsTheAddressInAgainAndDeconnecterDropsAClient)
 {
     Suspendre();
     EXPECT_EQ(Commande({"--debloquer", "10.9.9.9"}).Code, codes_sortie::Echec);
@@ -147,7 +147,7 @@ TEST_F(Controle, DebloquerLetsTheAddressInAgainAndDeconnecterDropsAClient)
     EXPECT_EQ(Commande({"--debloquer-tout"}).Code, codes_sortie::Succes);
 }
 
-TEST_F(Controle, AnotherUserIsRefused)
+TEST_F(Control, AnotherUserIsRefused)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run the client as nobody";
@@ -161,7 +161,7 @@ TEST_F(Controle, AnotherUserIsRefused)
     EXPECT_EQ(Commande({"--etat"}).Code, codes_sortie::Succes);
 }
 
-TEST(ControleSansRelais, NoRelayIsAFailureWithTheSocketNamed)
+TEST(ControlWithoutRelay, NoRelayIsAFailureWithTheSocketNamed)
 {
     QTemporaryDir dossier;
     QProcess p;

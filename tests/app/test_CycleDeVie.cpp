@@ -52,7 +52,7 @@ protected:
 
 using TBoiteEssai = zebtest::TBoiteMessageEssai;
 
-class CycleDeVie : public ::testing::Test
+class LifeCycle : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -71,7 +71,7 @@ IInterfacePtr Service(const QUuid &guid)
 
 } // namespace
 
-TEST_F(CycleDeVie, NormalRunPublishesDuringTheRunAndWithdrawsEverythingAtTheEnd)
+TEST_F(LifeCycle, NormalRunPublishesDuringTheRunAndWithdrawsEverythingAtTheEnd)
 {
     {
         TApplicationEssai application;
@@ -90,7 +90,7 @@ TEST_F(CycleDeVie, NormalRunPublishesDuringTheRunAndWithdrawsEverythingAtTheEnd)
     EXPECT_EQ(Service(guids::IInformationApplicationZEB), nullptr);
 }
 
-TEST_F(CycleDeVie, FailureDuringStartIsShownAndFinaliserStillRuns)
+TEST_F(LifeCycle, FailureDuringStartIsShownAndFinaliserStillRuns)
 {
     TApplicationEssai application;
     application.EchecCreerModules = true;
@@ -101,7 +101,7 @@ TEST_F(CycleDeVie, FailureDuringStartIsShownAndFinaliserStillRuns)
     EXPECT_EQ(Service(guids::IJournauxEvenements), nullptr);
 }
 
-TEST_F(CycleDeVie, ServiceCommandEndsTheRunBeforeAnythingIsPublished)
+TEST_F(LifeCycle, ServiceCommandEndsTheRunBeforeAnythingIsPublished)
 {
     TApplicationEssai application;
     application.CommandeService = true;
@@ -113,7 +113,7 @@ TEST_F(CycleDeVie, ServiceCommandEndsTheRunBeforeAnythingIsPublished)
     EXPECT_EQ(application.CompteurInitialisation(), 0);
 }
 
-TEST_F(CycleDeVie, ServicesArePublishedWhileTheLoopRuns)
+TEST_F(LifeCycle, ServicesArePublishedWhileTheLoopRuns)
 {
     TApplicationEssai application;
     bool journauxPublies = false, baseSousDeuxGuids = false, interlocuteursPublies = false;
@@ -167,7 +167,7 @@ protected:
 };
 } // namespace
 
-TEST(CycleDeVieJournal, HeadlessStartErrorLandsInTheEventJournal)
+TEST(LifeCycleJournal, HeadlessStartErrorLandsInTheEventJournal)
 {
     QTemporaryDir donnees;
     qputenv("XDG_DATA_HOME", donnees.path().toUtf8());

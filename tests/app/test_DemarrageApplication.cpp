@@ -47,7 +47,7 @@ protected:
 };
 } // namespace
 
-TEST(DemarrageApplication, DeuxParametresChoisissentLeServeurPrincipal)
+TEST(ApplicationStart, TwoParametersChooseTheMainServer)
 {
     platform::TBoucleEvenements::Instance().Reinitialiser();
     TApplicationDeuxParametres application;

@@ -29,7 +29,7 @@ const char *const FichierUtilisateurs = "utilisateur 1 admin racine super Admini
                                         "affectation 1 1 1 1\n"
                                         "affectation 2 1 2 2\n";
 
-class DemarrageRelais : public ::testing::Test
+class RelayStart : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -81,7 +81,7 @@ protected:
     QString PortServeur;
 };
 
-TEST_F(DemarrageRelais, ReachesServiceByItselfServesClientsThenStopsCleanly)
+TEST_F(RelayStart, ReachesServiceByItselfServesClientsThenStopsCleanly)
 {
     const QString portRelais = essai::DemarrerRelais(Relais, "127.0.0.1", PortServeur,
                                                      essai::MotDePasseRelais, DossierRelais());
@@ -97,7 +97,7 @@ TEST_F(DemarrageRelais, ReachesServiceByItselfServesClientsThenStopsCleanly)
     EXPECT_TRUE(parametres.readAll().contains(("<PortTCP>" + portRelais + "</PortTCP>").toUtf8()));
 }
 
-TEST_F(DemarrageRelais, WithoutStoredParametersListensOnTheEditionPorts)
+TEST_F(RelayStart, WithoutStoredParametersListensOnTheEditionPorts)
 {
     {
         // Only when the machine leaves the edition's ports free.
@@ -117,7 +117,7 @@ TEST_F(DemarrageRelais, WithoutStoredParametersListensOnTheEditionPorts)
     EXPECT_EQ(Echos("49600", 1, client), 0) << client.Sortie();
 }
 
-TEST_F(DemarrageRelais, FollowsTheMainServerAwayAndBack)
+TEST_F(RelayStart, FollowsTheMainServerAwayAndBack)
 {
     const QString portRelais = essai::DemarrerRelais(Relais, "127.0.0.1", PortServeur,
                                                      essai::MotDePasseRelais, DossierRelais());
@@ -144,15 +144,15 @@ TEST_F(DemarrageRelais, FollowsTheMainServerAwayAndBack)
     EXPECT_EQ(Echos(portRelais, 2, client), 0) << client.Sortie();
 }
 
-class DemarrageRelaisServeurAncien : public DemarrageRelais
+class RelayStartOlderServer : public RelayStart
 {
 protected:
-    DemarrageRelaisServeurAncien() { ArgumentsServeur = {"--version", "19.0.1.11"}; }
+    RelayStartOlderServer() { ArgumentsServeur = {"--version", "19.0.1.11"}; }
 };
 
 // A main server of another version is refused: the relay never opens, and the reason goes
 // to its event journal (no display).
-TEST_F(DemarrageRelaisServeurAncien, ServerOfAnotherVersionIsRefused)
+TEST_F(RelayStartOlderServer, ServerOfAnotherVersionIsRefused)
 {
     const QString portRelais = essai::LancerRelais(Relais, "127.0.0.1", PortServeur,
                                                    essai::MotDePasseRelais, DossierRelais());
@@ -179,7 +179,7 @@ TEST_F(DemarrageRelaisServeurAncien, ServerOfAnotherVersionIsRefused)
 
 // As systemd runs the installed unit: the password comes through a credential file, the
 // readiness and the stop are reported on the notification socket, no display.
-TEST_F(DemarrageRelais, ServiceWithItsCredentialReachesServiceWithoutDisplay)
+TEST_F(RelayStart, ServiceWithItsCredentialReachesServiceWithoutDisplay)
 {
     const QString credentials = Dossier.filePath("credentials");
     QDir().mkpath(credentials);

@@ -11,7 +11,7 @@
 namespace
 {
 
-TEST(EtatExploitation, OneLineForEachSituation)
+TEST(OperationState, OneLineForEachSituation)
 {
     const struct {
         TEtatExploitation etat;

@@ -20,7 +20,7 @@ quint32 CrcBitParBit(const QString &texte)
 }
 } // namespace
 
-TEST(IdentiteService, IdentifierIsVersionAndCrcOfTheFolder)
+TEST(ServiceIdentity, IdentifierIsVersionAndCrcOfTheFolder)
 {
     const QString dossiers[] = {"/opt/zebrelais/", "/opt/zebrelais2/", "/srv/relais é/", "/"};
     for (const QString &dossier : dossiers) {
@@ -32,7 +32,7 @@ TEST(IdentiteService, IdentifierIsVersionAndCrcOfTheFolder)
     }
 }
 
-TEST(IdentiteService, KnownValueOfTheCrcForm)
+TEST(ServiceIdentity, KnownValueOfTheCrcForm)
 {
     // Values computed outside the program for the UTF-16LE bytes of the folder.
     EXPECT_EQ(TApplicationRelaisZeb::IdentifiantService("/"), "RelaisZEB200121C386DService");
@@ -40,7 +40,7 @@ TEST(IdentiteService, KnownValueOfTheCrcForm)
               "RelaisZEB20048D56851Service");
 }
 
-TEST(IdentiteService, SameFolderSameIdentifierTwoFoldersDiffer)
+TEST(ServiceIdentity, SameFolderSameIdentifierTwoFoldersDiffer)
 {
     EXPECT_EQ(TApplicationRelaisZeb::IdentifiantService("/opt/a/"),
               TApplicationRelaisZeb::IdentifiantService("/opt/a/"));

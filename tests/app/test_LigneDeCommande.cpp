@@ -34,7 +34,7 @@ TSortie Executer(const QStringList &parametres, const QProcessEnvironment &envir
 
 } // namespace
 
-TEST(LigneDeCommande, InformingOptionsAreFoundBeforeTheSeparatorOnly)
+TEST(CommandLine, InformingOptionsAreFoundBeforeTheSeparatorOnly)
 {
     const QString version = "zebrelais " + TInformationApplicationZeb().Version().Texte() + "\n";
     EXPECT_EQ(TexteOptionInformation({"--version"}), version);
@@ -44,7 +44,7 @@ TEST(LigneDeCommande, InformingOptionsAreFoundBeforeTheSeparatorOnly)
     EXPECT_EQ(TexteOptionInformation({"-version", "-help", "-svc"}), std::nullopt);
 }
 
-TEST(LigneDeCommande, VersionAndHelpPrintAndEndWithoutADisplay)
+TEST(CommandLine, VersionAndHelpPrintAndEndWithoutADisplay)
 {
     QTemporaryDir dossier;
     QProcessEnvironment environnement = essai::EnvironnementRelais(dossier.path());
@@ -63,7 +63,7 @@ TEST(LigneDeCommande, VersionAndHelpPrintAndEndWithoutADisplay)
         << "nothing is read or written";
 }
 
-TEST(LigneDeCommande, ServiceCommandsExitNonZeroAndNeverReportSuccessAfterAFailure)
+TEST(CommandLine, ServiceCommandsExitNonZeroAndNeverReportSuccessAfterAFailure)
 {
     QTemporaryDir dossier;
     QProcessEnvironment environnement = essai::EnvironnementRelais(dossier.filePath("relais"));
@@ -96,7 +96,7 @@ TEST(LigneDeCommande, ServiceCommandsExitNonZeroAndNeverReportSuccessAfterAFailu
     }
 }
 
-TEST(LigneDeCommande, TheServiceKeepsRunningWhenItsManagerReloadsIt)
+TEST(CommandLine, TheServiceKeepsRunningWhenItsManagerReloadsIt)
 {
     for (const QString &commutateur : {QString("-svc"), QString("/SVC")}) {
         SCOPED_TRACE(commutateur.toStdString());

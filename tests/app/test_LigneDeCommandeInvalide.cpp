@@ -13,7 +13,7 @@
 namespace
 {
 
-TEST(LigneDeCommandeRelais, RefusesWhatNoFormAccepts)
+TEST(RelayCommandLine, RefusesWhatNoFormAccepts)
 {
     const struct {
         QStringList parametres;
@@ -56,7 +56,7 @@ TEST(LigneDeCommandeRelais, RefusesWhatNoFormAccepts)
     }
 }
 
-TEST(LigneDeCommandeRelais, OwnOptionsAreTakenOutOfThePositionalForms)
+TEST(RelayCommandLine, OwnOptionsAreTakenOutOfThePositionalForms)
 {
     const TLigneDeCommandeRelais ligne = LireLigneDeCommandeRelais(
         {"--niveau-journal", "info", "10.0.0.5", "--verifier-configuration", "49500", "--", "x"});
@@ -67,7 +67,7 @@ TEST(LigneDeCommandeRelais, OwnOptionsAreTakenOutOfThePositionalForms)
     EXPECT_FALSE(LireLigneDeCommandeRelais({"10.0.0.5", "49500"}).Niveau.has_value());
 }
 
-TEST(LigneDeCommandeRelais, ProcessEndsWithTheUsageCodeAndTouchesNothing)
+TEST(RelayCommandLine, ProcessEndsWithTheUsageCodeAndTouchesNothing)
 {
     QTemporaryDir dossier;
     const QString port = essai::PortLibre();

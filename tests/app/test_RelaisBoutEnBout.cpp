@@ -32,7 +32,7 @@ const char *const FichierUtilisateurs = "utilisateur 1 admin racine super Admini
                                         "affectation 2 1 2 2\n"
                                         "affectation 3 1 2 3\n";
 
-class RelaisBoutEnBout : public ::testing::Test
+class RelayEndToEnd : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -117,7 +117,7 @@ protected:
 
 // Payloads of different sizes and contents: zebclient checks every byte of each echo, so a
 // reply delivered to the wrong client ends that client with a wrong-echo status.
-TEST_F(RelaisBoutEnBout, TwoClientsAtOnceEachGetOnlyTheirOwnReplies)
+TEST_F(RelayEndToEnd, TwoClientsAtOnceEachGetOnlyTheirOwnReplies)
 {
     TProcessus martin, durand;
     essai::LancerClient(martin, PortRelais, "martin", "secret",
@@ -149,7 +149,7 @@ TEST_F(RelaisBoutEnBout, TwoClientsAtOnceEachGetOnlyTheirOwnReplies)
 // an order class the relay knows: the relay passes it on, the main server runs it for the
 // client's sub-connection, and every byte comes back. A relay that ran it itself would
 // answer "Service {…} non disponible" and zebserveur would log no echo.
-TEST_F(RelaisBoutEnBout, EchoIsRunByTheMainServerForTheClientsSubConnection)
+TEST_F(RelayEndToEnd, EchoIsRunByTheMainServerForTheClientsSubConnection)
 {
     TProcessus client;
     ClientAttendant(client, "martin", "secret",
@@ -169,7 +169,7 @@ TEST_F(RelaisBoutEnBout, EchoIsRunByTheMainServerForTheClientsSubConnection)
 
 // The relay gives the outside client its own session key: the channel is encrypted both
 // ways from the login on, and the echoes still come back intact.
-TEST_F(RelaisBoutEnBout, RelayedClientChannelIsEncryptedBothWays)
+TEST_F(RelayEndToEnd, RelayedClientChannelIsEncryptedBothWays)
 {
     TProcessus client;
     essai::LancerClient(client, PortRelais, "martin", "secret",
@@ -179,7 +179,7 @@ TEST_F(RelaisBoutEnBout, RelayedClientChannelIsEncryptedBothWays)
     EXPECT_EQ(client.Lu.count("réponse d'écho reçue (1024 octets"), 3) << client.Sortie();
 }
 
-TEST_F(RelaisBoutEnBout, ServerDisconnectionOfOneSubConnectionReachesOnlyThatClient)
+TEST_F(RelayEndToEnd, ServerDisconnectionOfOneSubConnectionReachesOnlyThatClient)
 {
     TProcessus martin, durand;
     ClientAttendant(martin, "martin", "secret");
@@ -206,7 +206,7 @@ TEST_F(RelaisBoutEnBout, ServerDisconnectionOfOneSubConnectionReachesOnlyThatCli
     EXPECT_EQ(durand.Terminer(), 0) << durand.Sortie();
 }
 
-TEST_F(RelaisBoutEnBout, LosingTheMainServerDropsEveryOutsideClient)
+TEST_F(RelayEndToEnd, LosingTheMainServerDropsEveryOutsideClient)
 {
     TProcessus martin, durand;
     ClientAttendant(martin, "martin", "secret");
@@ -221,7 +221,7 @@ TEST_F(RelaisBoutEnBout, LosingTheMainServerDropsEveryOutsideClient)
     }
 }
 
-TEST_F(RelaisBoutEnBout, ClientClosingBeforeItsPairingLeavesNoRecord)
+TEST_F(RelayEndToEnd, ClientClosingBeforeItsPairingLeavesNoRecord)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, quint16(PortRelais.toUInt()));
@@ -248,7 +248,7 @@ TEST_F(RelaisBoutEnBout, ClientClosingBeforeItsPairingLeavesNoRecord)
     EXPECT_EQ(client.AttendreFin(), 0) << client.Sortie();
 }
 
-TEST_F(RelaisBoutEnBout, UsersBaseChangeOnTheMainServerReachesTheRelayedClient)
+TEST_F(RelayEndToEnd, UsersBaseChangeOnTheMainServerReachesTheRelayedClient)
 {
     TProcessus client;
     ClientAttendant(client, "martin", "secret");
@@ -268,7 +268,7 @@ TEST_F(RelaisBoutEnBout, UsersBaseChangeOnTheMainServerReachesTheRelayedClient)
 
 // The relay forwards the exclusive-mode request to the main server, for the client's
 // sub-connection, and carries the answer back.
-TEST_F(RelaisBoutEnBout, ExclusiveModeRequestIsForwardedToTheMainServer)
+TEST_F(RelayEndToEnd, ExclusiveModeRequestIsForwardedToTheMainServer)
 {
     TProcessus client;
     essai::LancerClient(client, PortRelais, "martin", "secret",

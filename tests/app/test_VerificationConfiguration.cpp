@@ -16,7 +16,7 @@ struct TSortie {
     QString Standard;
 };
 
-class VerificationConfiguration : public ::testing::Test
+class ConfigurationCheck : public ::testing::Test
 {
 protected:
     void Ecrire(const QByteArray &aContenu)
@@ -48,7 +48,7 @@ const QByteArray Bon = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "</PARAMETRESSECURITECLIENTSERVEUR><NiveauJournal>info</NiveauJournal>"
                        "</ROOT>\n";
 
-TEST_F(VerificationConfiguration, AGoodFileHasNoFinding)
+TEST_F(ConfigurationCheck, AGoodFileHasNoFinding)
 {
     Ecrire(Bon);
     const TSortie sortie = Verifier();
@@ -56,7 +56,7 @@ TEST_F(VerificationConfiguration, AGoodFileHasNoFinding)
     EXPECT_EQ(sortie.Standard, Dossier.filePath("zebrelais.xcfg") + ": no finding\n");
 }
 
-TEST_F(VerificationConfiguration, EachMistakeIsNamedWithWhatIsUsedInstead)
+TEST_F(ConfigurationCheck, EachMistakeIsNamedWithWhatIsUsedInstead)
 {
     const struct {
         QByteArray avant, apres;
@@ -85,7 +85,7 @@ TEST_F(VerificationConfiguration, EachMistakeIsNamedWithWhatIsUsedInstead)
     }
 }
 
-TEST_F(VerificationConfiguration, AFileThatIsNotXmlCannotBeUsed)
+TEST_F(ConfigurationCheck, AFileThatIsNotXmlCannotBeUsed)
 {
     Ecrire("PortTCP=50000\n");
     const TSortie sortie = Verifier();
@@ -95,7 +95,7 @@ TEST_F(VerificationConfiguration, AFileThatIsNotXmlCannotBeUsed)
     EXPECT_TRUE(QFile::exists(Dossier.filePath("zebrelais.xcfg"))) << "the check changes nothing";
 }
 
-TEST_F(VerificationConfiguration, AtStartFindingsAreWarningsAndAFileSetAsideIsAnError)
+TEST_F(ConfigurationCheck, AtStartFindingsAreWarningsAndAFileSetAsideIsAnError)
 {
     QByteArray contenu = Bon;
     Ecrire(contenu.replace("<PortTCP>", "<PortTPC>").replace("</PortTCP>", "</PortTPC>"));
@@ -129,7 +129,7 @@ TEST_F(VerificationConfiguration, AtStartFindingsAreWarningsAndAFileSetAsideIsAn
 namespace
 {
 
-TEST_F(VerificationConfiguration, AnEditMadeWhileTheRelayRunsSurvivesItsStop)
+TEST_F(ConfigurationCheck, AnEditMadeWhileTheRelayRunsSurvivesItsStop)
 {
     Ecrire(Bon);
     essai::TProcessus relais;

@@ -8,7 +8,7 @@ namespace
 
 using Nombres = std::vector<quint32>;
 
-TEST(CollectionsTransactionnelles, ListeRollbackDefaitToutDansLOrdreInverse)
+TEST(TransactionalCollections, RollbackListUndoesEverythingInReverseOrder)
 {
     TListe_Transactionnelle l;
     l.Assign({5, 1, 5, 3});
@@ -36,7 +36,7 @@ TEST(CollectionsTransactionnelles, ListeRollbackDefaitToutDansLOrdreInverse)
     EXPECT_THROW(l.Insert(9, 1), std::out_of_range);
 }
 
-TEST(CollectionsTransactionnelles, EnsembleTrieEtRollback)
+TEST(TransactionalCollections, SortedSetAndRollback)
 {
     TEnsemble_Transactionnel e;
     EXPECT_TRUE(e.Add(4));

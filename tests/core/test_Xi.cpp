@@ -65,11 +65,11 @@ void PrintTo(const CasNumerotation &cas, std::ostream *os)
     *os << cas.Nom;
 }
 
-class Numerotation : public ::testing::TestWithParam<CasNumerotation>
+class Numbering : public ::testing::TestWithParam<CasNumerotation>
 {
 };
 
-TEST_P(Numerotation, ReutiliseLePlusPetitNumeroLibre)
+TEST_P(Numbering, ReusesTheSmallestFreeNumber)
 {
     const CasNumerotation &cas = GetParam();
     TableFiches t;
@@ -85,7 +85,7 @@ TEST_P(Numerotation, ReutiliseLePlusPetitNumeroLibre)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Xi, Numerotation,
+    Xi, Numbering,
     ::testing::Values(
         CasNumerotation{"SansTrou", 3, {}, {}, {4, 5}},
         CasNumerotation{"TrousReprisDansLOrdre", 5, {4, 2}, {2, 4}, {2, 4, 6}},
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Unique index and refusals ----
 
-TEST(Xi, IndexUniqueRefuseUnDoublonSansRienChanger)
+TEST(Xi, UniqueIndexRefusesADuplicateAndChangesNothing)
 {
     TableFiches t;
     t.Table.Ajouter(Fiche(10, 1, "a"));
@@ -131,7 +131,7 @@ TEST(Xi, IndexUniqueRefuseUnDoublonSansRienChanger)
 
 // ---- Searches ----
 
-TEST(Xi, RecherchePartielleRendLePremierDeLaSerie)
+TEST(Xi, PartialSearchGivesTheFirstOfTheRun)
 {
     TableFiches t;
     t.Table.Ajouter(Fiche(1, 2, "c"));
@@ -162,7 +162,7 @@ TEST(Xi, RecherchePartielleRendLePremierDeLaSerie)
     EXPECT_EQ(lu, Fiche(5, 3, "a"));
 }
 
-TEST(Xi, ClesEgalesGardeesEnOrdreDeCreationEtModificationDeplace)
+TEST(Xi, EqualKeysStayInCreationOrderAndModificationMoves)
 {
     TableFiches t;
     const quint32 x = t.Table.Ajouter(Fiche(1, 5, "m"));
@@ -181,7 +181,7 @@ TEST(Xi, ClesEgalesGardeesEnOrdreDeCreationEtModificationDeplace)
     EXPECT_EQ(t.ParGenreNom->ParRang(4), 0u);
 }
 
-TEST(Xi, FiltreBooleenLaisseHorsDeLIndex)
+TEST(Xi, BooleanFilterLeavesOutOfTheIndex)
 {
     TableFiches t;
     auto *visibles = t.Table.DeclIndexUnique(
@@ -249,11 +249,11 @@ void PrintTo(const CasRefus &cas, std::ostream *os)
     *os << cas.Nom;
 }
 
-class RefusDesHooks : public ::testing::TestWithParam<CasRefus>
+class RefusingHooks : public ::testing::TestWithParam<CasRefus>
 {
 };
 
-TEST_P(RefusDesHooks, ResultatEtTableInchangee)
+TEST_P(RefusingHooks, ResultAndUnchangedTable)
 {
     const CasRefus &cas = GetParam();
     TableFiches t;
@@ -286,7 +286,7 @@ TEST_P(RefusDesHooks, ResultatEtTableInchangee)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Xi, RefusDesHooks,
+    Xi, RefusingHooks,
     ::testing::Values(CasRefus{"InsertionRefusee", 0, true, 0, XI_InsertionRefusee},
                       CasRefus{"ModificationRefusee", 1, true, 1, XI_ModificationRefusee},
                       CasRefus{"SuppressionRefusee", 2, true, 3, XI_SuppressionRefusee},
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasRefus{"ModificationAuDelaDuDernier", 1, false, 7, XI_ArticleInexistant}),
     [](const auto &info) { return std::string(info.param.Nom); });
 
-TEST(Xi, HooksPrevenusApresChaqueChangement)
+TEST(Xi, HooksAreToldAfterEachChange)
 {
     TableFiches t;
     HookRefusant hook;
@@ -312,7 +312,7 @@ TEST(Xi, HooksPrevenusApresChaqueChangement)
 
 // ---- Reading ----
 
-TEST(Xi, LectureDUnNumeroAbsent)
+TEST(Xi, ReadingAMissingNumber)
 {
     TableFiches t;
     t.Table.Ajouter(Fiche(1, 0, "a"));
@@ -335,7 +335,7 @@ TEST(Xi, LectureDUnNumeroAbsent)
     EXPECT_EQ(lu.Nom, "b");
 }
 
-TEST(Xi, EnregistrementCopieParValeur)
+TEST(Xi, RecordIsCopiedByValue)
 {
     TableFiches t;
     TypeFiche f = Fiche(1, 0, "original");
@@ -347,7 +347,7 @@ TEST(Xi, EnregistrementCopieParValeur)
     EXPECT_EQ(t.Table.Article(n)->Nom, "original");
 }
 
-TEST(Xi, IterationDansLOrdreDeLIndex)
+TEST(Xi, IterationInIndexOrder)
 {
     TableFiches t;
     for (quint32 ident : {5u, 3u, 9u, 1u})
@@ -376,7 +376,7 @@ TEST(Xi, IterationDansLOrdreDeLIndex)
 
 // ---- Cursor ----
 
-TEST(Xi, CurseurSeDeplaceDansLIndex)
+TEST(Xi, CursorMovesThroughTheIndex)
 {
     TableFiches t;
     for (quint32 ident : {20u, 10u, 30u})
@@ -431,7 +431,7 @@ TEST(Xi, CurseurSeDeplaceDansLIndex)
     EXPECT_EQ(c.Numero(), 0u);
 }
 
-TEST(Xi, TableAvecCurseur)
+TEST(Xi, TableWithCursor)
 {
     TXiC<TypeFiche> t;
     t.Ajouter(Fiche(1, 0, "a"));
@@ -463,7 +463,7 @@ class RollbackTable : public ::testing::TestWithParam<CasRollback>
 {
 };
 
-TEST_P(RollbackTable, RestaureNumerosEtOrdres)
+TEST_P(RollbackTable, RestoresNumbersAndOrders)
 {
     TableFiches t;
     // Starting state with a hole, equal keys in the non-unique index and a reused number.
@@ -533,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {'S', 1, 0, 0, ""}}}),
     [](const auto &info) { return std::string(info.param.Nom); });
 
-TEST(Xi, CommitGardeLesChangements)
+TEST(Xi, CommitKeepsTheChanges)
 {
     TableFiches t;
     t.Table.Ajouter(Fiche(1));
@@ -548,7 +548,7 @@ TEST(Xi, CommitGardeLesChangements)
 
 // ---- Larger tables against a simple model ----
 
-TEST(Xi, ModeleAleatoireSurPlusieursBlocs)
+TEST(Xi, RandomModelOverSeveralBlocks)
 {
     TableFiches t;
     std::map<quint32, TypeFiche> modele; // number -> record

@@ -192,7 +192,7 @@ TEST(JournalSysteme, CategoriesNumberKindsAndUnknownCategory)
     EXPECT_EQ(rapports[3].Type, TypeEvenementSysteme::Erreur);
 }
 
-TEST(Journaux, DisabledJournalReceivesNothing)
+TEST(Journals, DisabledJournalReceivesNothing)
 {
     QTemporaryDir dossier;
     int rapports = 0;

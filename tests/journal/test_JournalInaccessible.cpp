@@ -62,7 +62,7 @@ void PrintTo(const Blocage *blocage, std::ostream *os)
     *os << blocage->Nom;
 }
 
-class JournalInaccessible : public ::testing::TestWithParam<const Blocage *>
+class UnreachableJournal : public ::testing::TestWithParam<const Blocage *>
 {
 protected:
     void SetUp() override
@@ -107,7 +107,7 @@ std::string NomBlocage(const ::testing::TestParamInfo<const Blocage *> &info)
 
 } // namespace
 
-TEST_P(JournalInaccessible, SaysSoOnceThenKeepsTryingSilently)
+TEST_P(UnreachableJournal, SaysSoOnceThenKeepsTryingSilently)
 {
     const Blocage &blocage = *GetParam();
     QString fichier;
@@ -147,10 +147,10 @@ TEST_P(JournalInaccessible, SaysSoOnceThenKeepsTryingSilently)
     EXPECT_TRUE(Lire(fichier).contains("\"retour\""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocages, JournalInaccessible,
+INSTANTIATE_TEST_SUITE_P(Blocages, UnreachableJournal,
                          ::testing::Values(&Blocages[0], &Blocages[1], &Blocages[2]), NomBlocage);
 
-TEST(Journaux, FilesThatCouldNotBeSavedAreJournaledUntilTheJournalsGo)
+TEST(Journals, FilesThatCouldNotBeSavedAreJournaledUntilTheJournalsGo)
 {
     QTemporaryDir dossier;
     std::vector<TEventLogger::Rapport> systeme;

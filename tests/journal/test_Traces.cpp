@@ -58,7 +58,7 @@ protected:
     QTemporaryDir FDossier;
 };
 
-TEST_F(TracesReseau, SansValeurAucunFichier)
+TEST_F(TracesReseau, WithoutValueNoFile)
 {
     journal::InitialiserTracesReseau(FDossier.path());
     TTraceSimple *reseau = TTraceSimple::Trouver("Reseau");
@@ -75,7 +75,7 @@ TEST_F(TracesReseau, SansValeurAucunFichier)
     EXPECT_EQ(TTraceSimple::Trouver("Reseau"), reseau);
 }
 
-TEST_F(TracesReseau, NiveauDeuxDuRegistre)
+TEST_F(TracesReseau, LevelTwoFromTheRegistry)
 {
     platform::TRegistreStockage registre(platform::PorteeRegistre::Machine);
     ASSERT_TRUE(registre.EcrireEntier32("Software\\Orvane\\Traces", "Reseau", 2));
@@ -122,11 +122,11 @@ void PrintTo(const CasActivation &cas, std::ostream *os)
     *os << cas.Nom;
 }
 
-class ActivationTracee : public TraceSimple, public ::testing::WithParamInterface<CasActivation>
+class TracedActivation : public TraceSimple, public ::testing::WithParamInterface<CasActivation>
 {
 };
 
-TEST_P(ActivationTracee, LignesDeControle)
+TEST_P(TracedActivation, ControlLines)
 {
     TTraceSimple trace("Controle", Chemin("controle.traces"), false, 3, true);
     for (int op : GetParam().Operations) {
@@ -139,7 +139,7 @@ TEST_P(ActivationTracee, LignesDeControle)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Traces, ActivationTracee,
+    Traces, TracedActivation,
     ::testing::Values(
         CasActivation{"ActiverEcrit", {3}, {"Trace activée (3)."}},
         CasActivation{"MemeNiveauRienDePlus", {3, 3}, {"Trace activée (3)."}},
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasActivation{"NiveauNegatif", {-1, -100}, {"Trace désactivée."}}),
     [](const auto &info) { return std::string(info.param.Nom); });
 
-TEST_F(TraceSimple, SansControleNiTimbre)
+TEST_F(TraceSimple, WithoutControlOrStamp)
 {
     TTraceSimple trace("Simple", Chemin("sous/dossier/simple.traces"), false, 2, false);
     trace.Tracer("avant activation", 1);
@@ -174,7 +174,7 @@ TEST_F(TraceSimple, SansControleNiTimbre)
     EXPECT_FALSE(QFile::exists(Chemin("sous/dossier/simple.traces")));
 }
 
-TEST_F(TraceSimple, DesindenterNeDescendPasSousZero)
+TEST_F(TraceSimple, UnindentDoesNotGoBelowZero)
 {
     TTraceSimple trace("Indentation", QString(), false, 1, false);
     trace.Desindenter();
@@ -191,7 +191,7 @@ TEST_F(TraceSimple, DesindenterNeDescendPasSousZero)
     EXPECT_EQ(trace.NiveauIndentation(), 2);
 }
 
-TEST_F(TraceSimple, EchecsAvales)
+TEST_F(TraceSimple, FailuresAreSwallowed)
 {
     // A folder that cannot be made (its parent is a file): the line is lost, nothing raised.
     QFile bloquant(Chemin("fichier"));
@@ -207,7 +207,7 @@ TEST_F(TraceSimple, EchecsAvales)
     EXPECT_NO_THROW(TTraceSimple::Activer("DebugDeconnexionClientsMorts", 5));
 }
 
-TEST_F(TraceSimple, FormeDeClasseTrouveLaPremiereDuNom)
+TEST_F(TraceSimple, ClassFormFindsTheFirstOfTheName)
 {
     TTraceSimple premiere("Double", Chemin("premiere.traces"), false, 1, false);
     TTraceSimple seconde("Double", Chemin("seconde.traces"), false, 1, false);
@@ -218,7 +218,7 @@ TEST_F(TraceSimple, FormeDeClasseTrouveLaPremiereDuNom)
     EXPECT_EQ(seconde.Niveau(), 0);
 }
 
-TEST_F(TraceSimple, DestructionEcritLaDesactivationEtQuitteLaListe)
+TEST_F(TraceSimple, DestructionWritesTheDeactivationAndLeavesTheList)
 {
     {
         TTraceSimple trace("Ephemere", Chemin("ephemere.traces"), false, 1, true);
@@ -271,7 +271,7 @@ TEST(FormatTrace, Substitutions)
 
 // ---- TCustomTraceur ----
 
-TEST(CustomTraceur, IndentationDesLignesMultiples)
+TEST(CustomTraceur, IndentationOfMultipleLines)
 {
     TCustomTraceur traceur;
     ASSERT_TRUE(traceur.EnMemoire());
@@ -287,7 +287,7 @@ TEST(CustomTraceur, IndentationDesLignesMultiples)
               QByteArray("\xEF\xBB\xBF    un\r\n    deux\r\n    trois\r\na\r\nb\r\n"));
 }
 
-TEST(CustomTraceur, PrefixesBornesEtEvenement)
+TEST(CustomTraceur, PrefixesBoundsAndEvent)
 {
     TCustomTraceur traceur;
     QStringList recus;
@@ -328,7 +328,7 @@ TEST(CustomTraceur, PrefixesBornesEtEvenement)
     EXPECT_EQ(traceur.TracerChaine(QStringLiteral("z")), QStringLiteral("\uFEFFz\r\n"));
 }
 
-TEST(CustomTraceur, FichierAjouteEnFinEtExclusif)
+TEST(CustomTraceur, FileAppendedAtTheEndAndExclusive)
 {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath("objets.traces");
@@ -375,7 +375,7 @@ private:
     } FEnfant;
 };
 
-TEST(CustomTracable, DumpImbrique)
+TEST(CustomTracable, NestedDump)
 {
     TCustomTraceur traceur;
     traceur.TracerChaine(QStringLiteral("début"));

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-class ArbreEssai : public ::testing::Test
+class SampleTree : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -37,7 +37,7 @@ protected:
     couches::TableCouches Table;
 };
 
-TEST_F(ArbreEssai, IncludingAFolderBelowDirectlyOrThroughOthersIsAllowed)
+TEST_F(SampleTree, IncludingAFolderBelowDirectlyOrThroughOthersIsAllowed)
 {
     Ecrire("src/security/A.cpp", "#include \"security/A.h\"\n#include \"transport/B.h\"\n"
                                  "#include \"platform/C.h\"\n#include <QString>\n");
@@ -45,7 +45,7 @@ TEST_F(ArbreEssai, IncludingAFolderBelowDirectlyOrThroughOthersIsAllowed)
     EXPECT_TRUE(couches::Verifier(Racine, Table).empty());
 }
 
-TEST_F(ArbreEssai, IncludingAFolderAboveNamesTheFileAndTheLine)
+TEST_F(SampleTree, IncludingAFolderAboveNamesTheFileAndTheLine)
 {
     Ecrire("src/transport/Tcp.cpp",
            "#include \"transport/Tcp.h\"\n\n  #  include \"security/Liste.h\"\n");
@@ -56,7 +56,7 @@ TEST_F(ArbreEssai, IncludingAFolderAboveNamesTheFileAndTheLine)
     EXPECT_NE(infractions[0].Message.find("transport includes security"), std::string::npos);
 }
 
-TEST_F(ArbreEssai, ANestedFolderTheTableNamesIsALayerOfItsOwn)
+TEST_F(SampleTree, ANestedFolderTheTableNamesIsALayerOfItsOwn)
 {
     Ecrire("src/ui/Fenetre.cpp", "#include \"ui/skin/Bouton.h\"\n#include \"security/A.h\"\n");
     Ecrire("src/ui/skin/Bouton.cpp", "#include \"platform/P.h\"\n#include \"ui/Fenetre.h\"\n");
@@ -67,7 +67,7 @@ TEST_F(ArbreEssai, ANestedFolderTheTableNamesIsALayerOfItsOwn)
     EXPECT_NE(infractions[0].Message.find("skin includes ui"), std::string::npos);
 }
 
-TEST_F(ArbreEssai, AFolderMissingFromTheTableIsReported)
+TEST_F(SampleTree, AFolderMissingFromTheTableIsReported)
 {
     Ecrire("src/nouveau/N.h", "#pragma once\n");
     const auto infractions = couches::Verifier(Racine, Table);

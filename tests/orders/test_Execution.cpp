@@ -5,8 +5,8 @@
 #include "orders/CommandesChargementBase.h"
 #include "orders/Comportements.h"
 #include "orders/GestionnaireInterlocuteurs.h"
+#include "orders/I_ChangementBaseDemandee.h"
 #include "orders/I_CommuniquantReseau.h"
-#include "orders/I_Serveur.h"
 #include "orders/Interlocuteur.h"
 #include "orders/OrdreDeclencherException.h"
 #include "orders/OrdreInvocationService.h"
@@ -131,7 +131,7 @@ public:
     }
 };
 
-class TFauxServeur : public IServeur
+class TFauxServeur : public IChangementBaseDemandee
 {
 public:
     QStringList Appels;

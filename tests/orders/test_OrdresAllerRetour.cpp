@@ -166,7 +166,7 @@ QByteArray HexMajuscule(const quint8 *aOctets, int aTaille)
 
 } // namespace
 
-TEST(OrdresAllerRetour, EveryOrderReadBackGivesTheSameBytesInEachMode)
+TEST(OrdersRoundTrip, EveryOrderReadBackGivesTheSameBytesInEachMode)
 {
     const TFormeSerialisation *modes[] = {&TFSModeRequete::Mode(), &TFSModeReponse::Mode(),
                                           &TFSComplet::Mode()};
@@ -184,7 +184,7 @@ TEST(OrdresAllerRetour, EveryOrderReadBackGivesTheSameBytesInEachMode)
     }
 }
 
-TEST(OrdresAllerRetour, RequestAndReplyFormsOfTheFetchOrder)
+TEST(OrdersRoundTrip, RequestAndReplyFormsOfTheFetchOrder)
 {
     TCommandeRecupererBaseUtilisateurs ordre(1);
     EXPECT_TRUE(ordre.ReponseAttendue());
@@ -196,7 +196,7 @@ TEST(OrdresAllerRetour, RequestAndReplyFormsOfTheFetchOrder)
                                                          Hex("01") + Le32(3) + "abc");
 }
 
-TEST(OrdresAllerRetour, FetchReplyWithABlockLongerThanTheBytesIsRefused)
+TEST(OrdersRoundTrip, FetchReplyWithABlockLongerThanTheBytesIsRefused)
 {
     const QByteArray octets = Chaine("TCOMMANDERECUPERERBASEUTILISATEURS") +
                               Parametre("ResultatTraiter", Nil) + Hex("00") + Le32(0x7FFFFFFF) +
@@ -205,7 +205,7 @@ TEST(OrdresAllerRetour, FetchReplyWithABlockLongerThanTheBytesIsRefused)
     EXPECT_THROW(f.LireObjet(TFSModeReponse::Mode()), EReadError);
 }
 
-TEST(OrdresAllerRetour, RequestFormOfTheRequestedBaseCommand)
+TEST(OrdersRoundTrip, RequestFormOfTheRequestedBaseCommand)
 {
     TCommandeModificationChargementBase ordre(7, QStringLiteral("Base é"), GBD_BaseArchive);
     EXPECT_FALSE(ordre.ReponseAttendue());
@@ -224,14 +224,14 @@ TEST(OrdresAllerRetour, RequestFormOfTheRequestedBaseCommand)
     EXPECT_EQ(lu->NomBase(), QStringLiteral("Base é"));
 }
 
-TEST(OrdresAllerRetour, RequestFormOfTheReleasedBaseCommandIsTheOrderFormOnly)
+TEST(OrdersRoundTrip, RequestFormOfTheReleasedBaseCommandIsTheOrderFormOnly)
 {
     TCommandeSignalerDechargementBase ordre;
     EXPECT_EQ(Ecrire(ordre, TFSModeRequete::Mode()),
               Chaine("TCOMMANDESIGNALERDECHARGEMENTBASE") + Hex("00"));
 }
 
-TEST(OrdresAllerRetour, UserModificationCarriesLoginAndPasswordAsUpperCaseHexadecimal)
+TEST(OrdersRoundTrip, UserModificationCarriesLoginAndPasswordAsUpperCaseHexadecimal)
 {
     const TypeUtilisateur u = UtilisateurExemple();
     TOrdreModificationUtilisateur ordre(GM_Creation, 9, u);
@@ -250,7 +250,7 @@ TEST(OrdresAllerRetour, UserModificationCarriesLoginAndPasswordAsUpperCaseHexade
     EXPECT_EQ(lu->Utilisateur(), u);
 }
 
-TEST(OrdresAllerRetour, MalformedHexadecimalLoginOrPasswordRaisesEConvertError)
+TEST(OrdersRoundTrip, MalformedHexadecimalLoginOrPasswordRaisesEConvertError)
 {
     const TypeUtilisateur u = UtilisateurExemple();
     const QByteArray login = HexMajuscule(u.LoginUtilisateur.FValeurCryptee.data(), 68);
@@ -279,7 +279,7 @@ TEST(OrdresAllerRetour, MalformedHexadecimalLoginOrPasswordRaisesEConvertError)
     }
 }
 
-TEST(OrdresAllerRetour, GroupModificationFields)
+TEST(OrdersRoundTrip, GroupModificationFields)
 {
     TOrdreModificationGroupeUtilisateurs ordre(GM_Modification, 42, GroupeExemple());
     EXPECT_EQ(Ecrire(ordre, TFSModeRequete::Mode()),
@@ -288,7 +288,7 @@ TEST(OrdresAllerRetour, GroupModificationFields)
                   Le32(30));
 }
 
-TEST(OrdresAllerRetour, GroupModificationWithAnAuthorisationOutOfRangeIsARefusedRead)
+TEST(OrdersRoundTrip, GroupModificationWithAnAuthorisationOutOfRangeIsARefusedRead)
 {
     const QByteArray octets = Chaine("TORDREMODIFICATIONGROUPEUTILISATEURS") + Hex("00") + Le32(1) +
                               Le32(42) + Le32(42) + Chaine("Profs") + Le32(4) + Le32(0) +
@@ -298,14 +298,14 @@ TEST(OrdresAllerRetour, GroupModificationWithAnAuthorisationOutOfRangeIsARefused
     EXPECT_THROW(f.LireObjet(TFSModeRequete::Mode()), EReadError);
 }
 
-TEST(OrdresAllerRetour, DeletionCarriesNoRecord)
+TEST(OrdersRoundTrip, DeletionCarriesNoRecord)
 {
     TOrdreModificationGroupeUtilisateurs ordre(GM_Suppression, 42, GroupeExemple());
     EXPECT_EQ(Ecrire(ordre, TFSModeRequete::Mode()),
               Chaine("TORDREMODIFICATIONGROUPEUTILISATEURS") + Hex("00") + Le32(2) + Le32(42));
 }
 
-TEST(OrdresAllerRetour, UnknownKindOfChangeIsTakenAsCreation)
+TEST(OrdersRoundTrip, UnknownKindOfChangeIsTakenAsCreation)
 {
     const QByteArray octets = Chaine("TORDREMODIFICATIONAFFECTATIONUTILISATEUR") + Hex("00") +
                               Le32(7) + Le32(11) + Le32(11) + Le32(21) + Le32(22) + Le32(23);
@@ -318,7 +318,7 @@ TEST(OrdresAllerRetour, UnknownKindOfChangeIsTakenAsCreation)
     EXPECT_EQ(lu->IdentUtilisateur(), 23u);
 }
 
-TEST(OrdresAllerRetour, ServerProfileModificationFields)
+TEST(OrdersRoundTrip, ServerProfileModificationFields)
 {
     TOrdreModificationProfilServeur ordre(GM_Creation, 5, ProfilExemple());
     EXPECT_EQ(Ecrire(ordre, TFSModeRequete::Mode()),

@@ -10,7 +10,7 @@
 
 using platform::TypeFinAttente;
 
-TEST(AttenteImbriquee, ConditionAlreadyTrueEndsAtOnce)
+TEST(NestedWait, ConditionAlreadyTrueEndsAtOnce)
 {
     int passages = 0;
     platform::TypeOptionsAttente options;
@@ -19,7 +19,7 @@ TEST(AttenteImbriquee, ConditionAlreadyTrueEndsAtOnce)
     EXPECT_EQ(passages, 0);
 }
 
-TEST(AttenteImbriquee, EventThatFulfilsTheConditionEndsTheWait)
+TEST(NestedWait, EventThatFulfilsTheConditionEndsTheWait)
 {
     bool recu = false;
     QTimer::singleShot(1, [&] { recu = true; });
@@ -27,7 +27,7 @@ TEST(AttenteImbriquee, EventThatFulfilsTheConditionEndsTheWait)
     EXPECT_EQ(platform::ProfondeurAttentes(), 0);
 }
 
-TEST(AttenteImbriquee, DeadlineEndsAWaitNothingFulfils)
+TEST(NestedWait, DeadlineEndsAWaitNothingFulfils)
 {
     platform::TypeOptionsAttente options;
     options.DelaiMs = 20;
@@ -35,7 +35,7 @@ TEST(AttenteImbriquee, DeadlineEndsAWaitNothingFulfils)
               TypeFinAttente::DelaiDepasse);
 }
 
-TEST(AttenteImbriquee, EndingApplicationEndsTheWait)
+TEST(NestedWait, EndingApplicationEndsTheWait)
 {
     platform::TBoucleEvenements &boucle = platform::TBoucleEvenements::Instance();
     boucle.Reinitialiser();
@@ -45,7 +45,7 @@ TEST(AttenteImbriquee, EndingApplicationEndsTheWait)
     EXPECT_EQ(fin, TypeFinAttente::ApplicationTerminee);
 }
 
-TEST(AttenteImbriquee, WaitsStartedFromWithinWaitsStopAtTheMaximumDepth)
+TEST(NestedWait, WaitsStartedFromWithinWaitsStopAtTheMaximumDepth)
 {
     std::vector<TypeFinAttente> fins;
     std::function<void()> imbriquer = [&] {

@@ -5,7 +5,7 @@
 
 using platform::TBoucleEvenements;
 
-TEST(BoucleEvenements, IdleWorkAskingToComeBackRunsAgainWithoutAnEvent)
+TEST(EventLoop, IdleWorkAskingToComeBackRunsAgainWithoutAnEvent)
 {
     TBoucleEvenements &boucle = TBoucleEvenements::Instance();
     boucle.Reinitialiser();
@@ -21,7 +21,7 @@ TEST(BoucleEvenements, IdleWorkAskingToComeBackRunsAgainWithoutAnEvent)
     EXPECT_EQ(passages, 5);
 }
 
-TEST(BoucleEvenements, ExceptionFromAnEventHandlerKeepsTheLoopRunning)
+TEST(EventLoop, ExceptionFromAnEventHandlerKeepsTheLoopRunning)
 {
     TBoucleEvenements &boucle = TBoucleEvenements::Instance();
     boucle.Reinitialiser();

@@ -30,7 +30,7 @@ mode_t Droits(const QString &chemin)
     return etat.st_mode & 07777;
 }
 
-class EcritureAtomique : public ::testing::Test
+class AtomicWrite : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -54,7 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(EcritureAtomique, ReplacesTheWholeFileAndKeepsItsPermissions)
+TEST_F(AtomicWrite, ReplacesTheWholeFileAndKeepsItsPermissions)
 {
     const QString fichier = Chemin("reglages.xcfg");
     Ecrire(fichier, "un ancien contenu bien plus long que le nouveau");
@@ -68,7 +68,7 @@ TEST_F(EcritureAtomique, ReplacesTheWholeFileAndKeepsItsPermissions)
     EXPECT_TRUE(rapports.isEmpty());
 }
 
-TEST_F(EcritureAtomique, ANewFileGetsTheRightsAskedLessTheUmaskInAFolderMadeForIt)
+TEST_F(AtomicWrite, ANewFileGetsTheRightsAskedLessTheUmaskInAFolderMadeForIt)
 {
     const mode_t masque = ::umask(022);
     const QString prive = Chemin("a/b/secret");
@@ -84,7 +84,7 @@ TEST_F(EcritureAtomique, ANewFileGetsTheRightsAskedLessTheUmaskInAFolderMadeForI
     EXPECT_EQ(Contenu("a/b"), (QStringList{"public", "secret"}));
 }
 
-TEST_F(EcritureAtomique, ALinkStaysALinkAndItsTargetIsReplaced)
+TEST_F(AtomicWrite, ALinkStaysALinkAndItsTargetIsReplaced)
 {
     const QString cible = Chemin("vrai.cfg");
     const QString lien = Chemin("lien.cfg");
@@ -100,7 +100,7 @@ TEST_F(EcritureAtomique, ALinkStaysALinkAndItsTargetIsReplaced)
 
 // Failures that need no special file system: the old entry is untouched, nothing is left
 // behind, and the caller, standard error and the installed report all learn it.
-TEST_F(EcritureAtomique, FailureLeavesEverythingAsItWasAndIsReported)
+TEST_F(AtomicWrite, FailureLeavesEverythingAsItWasAndIsReported)
 {
     struct Cas {
         const char *Nom;
@@ -145,7 +145,7 @@ TEST_F(EcritureAtomique, FailureLeavesEverythingAsItWasAndIsReported)
     }
 }
 
-TEST_F(EcritureAtomique, RemovingAnOlderReportKeepsTheNewerOne)
+TEST_F(AtomicWrite, RemovingAnOlderReportKeepsTheNewerOne)
 {
     QStringList recus;
     int premier = 0, second = 0;

@@ -4,7 +4,7 @@
 
 using namespace platform;
 
-TEST(Horloge, ConversionsDeDatesConnues)
+TEST(Horloge, KnownDateConversions)
 {
     const struct {
         QDateTime DateHeure;
@@ -25,7 +25,7 @@ TEST(Horloge, ConversionsDeDatesConnues)
               QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59, 999)));
 }
 
-TEST(Horloge, HorlogeFixeeAvanceSansAttendre)
+TEST(Horloge, FixedClockAdvancesWithoutWaiting)
 {
     const TDateTime depart = EncoderDateHeure(2026, 3, 10, 10, 0, 0);
     {
@@ -42,7 +42,7 @@ TEST(Horloge, HorlogeFixeeAvanceSansAttendre)
     EXPECT_GT(Maintenant(), depart - 1000);
 }
 
-TEST(Horloge, SecondesEntiereEntreDeuxInstants)
+TEST(Horloge, WholeSecondsBetweenTwoInstants)
 {
     const TDateTime t = EncoderDateHeure(2026, 3, 10, 10, 0, 0);
     EXPECT_EQ(SecondesEntre(t + 20 * UneSeconde, t), 20);
@@ -51,7 +51,7 @@ TEST(Horloge, SecondesEntiereEntreDeuxInstants)
     EXPECT_EQ(SecondesEntre(t + 3 * UneMinute, t), 180);
 }
 
-TEST(Horloge, HeureSystemeEgaleALHeureLocaleDeQt)
+TEST(Horloge, SystemTimeEqualsQtsLocalTime)
 {
     const QDateTime avant = QDateTime::currentDateTime();
     const TDateTime maintenant = Maintenant();

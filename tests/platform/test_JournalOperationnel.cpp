@@ -93,7 +93,7 @@ TEST_F(JournalOperationnel, AValueWithALineBreakCannotForgeASecondLine)
     EXPECT_EQ(Lignes(), (QStringList{"<5>Client from x <4>Failed authentication from 10.6.6.6 "}));
 }
 
-TEST(NiveauJournal, NamesReadInAnyCaseAndNothingElse)
+TEST(JournalLevel, NamesReadInAnyCaseAndNothingElse)
 {
     const struct {
         const char *texte;

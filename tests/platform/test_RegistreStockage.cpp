@@ -39,7 +39,7 @@ protected:
     QTemporaryDir FDossier;
 };
 
-TEST_F(RegistreStockage, ValeursRelues)
+TEST_F(RegistreStockage, ValuesReadBack)
 {
     {
         TRegistreStockage machine(PorteeRegistre::Machine, VueRegistre::Registre64);
@@ -71,7 +71,7 @@ TEST_F(RegistreStockage, ValeursRelues)
     EXPECT_TRUE(racine.contains("Software\\Orvane"));
 }
 
-TEST_F(RegistreStockage, AbsenceDonneLeDefautEtLErreur)
+TEST_F(RegistreStockage, AbsenceGivesTheDefaultAndTheError)
 {
     TRegistreStockage r(PorteeRegistre::Machine);
     // Missing file, missing key, missing value, wrong kind.
@@ -98,7 +98,7 @@ TEST_F(RegistreStockage, AbsenceDonneLeDefautEtLErreur)
     EXPECT_FALSE(r.Erreur());
 }
 
-TEST_F(RegistreStockage, ClesEtSousCles)
+TEST_F(RegistreStockage, KeysAndSubKeys)
 {
     TRegistreStockage r(PorteeRegistre::Utilisateur);
     EXPECT_FALSE(r.OuvrirCle("Software\\Orvane\\ZEB\\20.0\\Session", false));
@@ -154,7 +154,7 @@ private:
     void (*FAncienSignal)(int) = nullptr;
 };
 
-TEST_F(RegistreStockage, EcritureEchoueeLaisseLeFichierIntact)
+TEST_F(RegistreStockage, FailedWriteLeavesTheFileIntact)
 {
     TRegistreStockage r(PorteeRegistre::Machine);
     ASSERT_TRUE(r.EcrireEntier32(CleTraces, "Reseau", 2));
@@ -175,7 +175,7 @@ TEST_F(RegistreStockage, EcritureEchoueeLaisseLeFichierIntact)
               QStringList{"registre.json"});
 }
 
-TEST_F(RegistreStockage, FichierIlisibleJamaisEcrase)
+TEST_F(RegistreStockage, UnreadableFileIsNeverOverwritten)
 {
     const QString fichier = FichierRegistre(PorteeRegistre::Utilisateur);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(fichier).path()));
@@ -193,7 +193,7 @@ TEST_F(RegistreStockage, FichierIlisibleJamaisEcrase)
     EXPECT_EQ(Contenu(fichier), avant);
 }
 
-TEST_F(RegistreStockage, DossiersParVariableOuAppel)
+TEST_F(RegistreStockage, FoldersByVariableOrCall)
 {
     DefinirDossierRegistre(PorteeRegistre::Machine, QString());
     DefinirDossierRegistre(PorteeRegistre::Utilisateur, QString());

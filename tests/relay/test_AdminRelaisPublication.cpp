@@ -106,7 +106,7 @@ protected:
     std::vector<std::unique_ptr<TClientExterieur>> Clients;
 };
 
-TEST_F(AdminRelaisPublicationTest, PublierOuvreLeRelaisAuxClientsExterieurs)
+TEST_F(AdminRelaisPublicationTest, PublishingOpensTheRelayToOutsideClients)
 {
     std::vector<bool> activations;
     Serveur().PublisherServeur()->Abonner(this, QStringLiteral("ES_OnChangementActivationTcp"),
@@ -135,7 +135,7 @@ TEST_F(AdminRelaisPublicationTest, PublierOuvreLeRelaisAuxClientsExterieurs)
     Serveur().PublisherServeur()->Desabonner(this);
 }
 
-TEST_F(AdminRelaisPublicationTest, DepublierFermeLeRelaisEtPrevientLesClients)
+TEST_F(AdminRelaisPublicationTest, UnpublishingClosesTheRelayAndTellsTheClients)
 {
     Admin->Publier();
     TClientExterieur &c = Connecter();
@@ -156,7 +156,7 @@ TEST_F(AdminRelaisPublicationTest, DepublierFermeLeRelaisEtPrevientLesClients)
     Serveur().PublisherServeur()->Desabonner(this);
 }
 
-TEST_F(AdminRelaisPublicationTest, UnAbonneQuiRefuseLaDesactivationGardeLeRelaisOuvert)
+TEST_F(AdminRelaisPublicationTest, SubscriberRefusingTheDeactivationKeepsTheRelayOpen)
 {
     Admin->Publier();
     Serveur().PublisherServeur()->Abonner(
@@ -174,7 +174,7 @@ TEST_F(AdminRelaisPublicationTest, UnAbonneQuiRefuseLaDesactivationGardeLeRelais
 
 // The module may go while its server is open: the component closes as it goes and the
 // module's handlers, already detached, publish nothing.
-TEST_F(AdminRelaisPublicationTest, DetruireLeModuleDuRelaisPublie)
+TEST_F(AdminRelaisPublicationTest, DestroyingThePublishedRelaysModule)
 {
     Admin->Publier();
     TClientExterieur &c = Connecter();
@@ -189,7 +189,7 @@ TEST_F(AdminRelaisPublicationTest, DetruireLeModuleDuRelaisPublie)
 
 // A port in use and a server with nothing to open end in the same refusal; the
 // administrator's stop is cleared either way.
-TEST_F(AdminRelaisPublicationTest, PublierQuiLaisseLeRelaisFermeEstRefuse)
+TEST_F(AdminRelaisPublicationTest, PublishingThatLeavesTheRelayClosedIsRefused)
 {
     QTcpServer occupant;
     ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
@@ -214,7 +214,7 @@ TEST_F(AdminRelaisPublicationTest, PublierQuiLaisseLeRelaisFermeEstRefuse)
     }
 }
 
-TEST_F(AdminRelaisPublicationTest, DeconnecterUnClientParSonIdent)
+TEST_F(AdminRelaisPublicationTest, DisconnectsAClientByItsIdent)
 {
     Admin->Publier();
     TClientExterieur &garde = Connecter();
@@ -227,7 +227,7 @@ TEST_F(AdminRelaisPublicationTest, DeconnecterUnClientParSonIdent)
     EXPECT_EQ(Admin->Zero(), 0);
 }
 
-TEST_F(AdminRelaisPublicationTest, LesSixPassagesVersLeServeur)
+TEST_F(AdminRelaisPublicationTest, TheSixPassThroughsToTheServer)
 {
     Admin->DefinirActiverUdp(true);
     EXPECT_TRUE(Serveur().ActiverUdp());
@@ -249,14 +249,14 @@ TEST_F(AdminRelaisPublicationTest, LesSixPassagesVersLeServeur)
     EXPECT_EQ(Admin->PortTcpServeur(), QStringLiteral("49600"));
 }
 
-TEST_F(AdminRelaisPublicationTest, ChargerDerniereBaseResteFaux)
+TEST_F(AdminRelaisPublicationTest, LoadLastBaseStaysFalse)
 {
     EXPECT_FALSE(Admin->ChargerDerniereBase());
     Admin->DefinirChargerDerniereBase(true);
     EXPECT_FALSE(Admin->ChargerDerniereBase());
 }
 
-TEST_F(AdminRelaisPublicationTest, EnregistrerParametresEcritLeDocument)
+TEST_F(AdminRelaisPublicationTest, SavingParametersWritesTheDocument)
 {
     Admin->DefinirPortUdpServeur(QStringLiteral("51003"));
     Admin->DefinirPortTcpServeur(QStringLiteral("51004"));

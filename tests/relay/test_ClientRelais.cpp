@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(VersionHostServeur, QuatreNumerosEtNomDeLApplication)
+TEST(VersionHostServeur, FourNumbersAndTheApplicationName)
 {
     struct Cas {
         quint32 Numeros[4];
@@ -30,7 +30,7 @@ TEST(VersionHostServeur, QuatreNumerosEtNomDeLApplication)
 }
 
 // The two synchronous-answer hooks end the transport's pending wait only for a zero argument.
-TEST(ClientRelaisAttente, ReponseDemandeSynchroneTermineLAttenteSurZero)
+TEST(ClientRelaisWait, SynchronousRequestAnswerEndsTheWaitOnZero)
 {
     using THook = bool (TOvClientRelais::*)(qint32, qint32);
     for (const THook hook :
@@ -48,7 +48,7 @@ TEST(ClientRelaisAttente, ReponseDemandeSynchroneTermineLAttenteSurZero)
 
 // The start of a wait marks an idle transport busy, and the transport's own start of a wait
 // (which comes back to the component) does not start it a second time.
-TEST(ClientRelaisAttente, DebutAttenteMarqueLeTransportOccupe)
+TEST(ClientRelaisWait, WaitStartMarksTheTransportBusy)
 {
     TOvClientRelais client;
     TCommunicationTcpClient &tcp = *client.CommunicationTcpClient();
@@ -67,7 +67,7 @@ TEST(ClientRelaisAttente, DebutAttenteMarqueLeTransportOccupe)
 
 // A sub-connection's host record carries the outside client's kind and machine; the relay's
 // own connection carries the relay's.
-TEST(ClientRelaisHost, SousConnexionAnnonceLeClientExterieur)
+TEST(ClientRelaisHostRecord, SubConnectionAnnouncesTheOutsideClient)
 {
     TOvClientRelais client;
     client.SetGenreApplication(GP_Relais);

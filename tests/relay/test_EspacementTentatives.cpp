@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(EspacementTentatives, AttentesDoubleesDeUneSecondeAUneMinute)
+TEST(AttemptSpacing, WaitsDoubleFromOneSecondToOneMinute)
 {
     platform::THorlogeFixee horloge(platform::EncoderDateHeure(2026, 12, 14, 8, 0, 0));
     TEspacementTentatives espacement;

@@ -4,7 +4,6 @@
 #include "../common/TestHelpers.h"
 #include "EssaiRelaisClient.h"
 #include "RelaisEssai.h"
-#include "orders/I_Serveur.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
 #include "relay/I_AdministrationGestionPublication.h"
@@ -13,6 +12,7 @@
 #include "relay/OvClientRelais.h"
 #include "relay/OvServeurRelais.h"
 #include "security/BlackListageClientServeur.h"
+#include "session/I_ActivationServeur.h"
 #include "session/OvServeur.h"
 #include "settings/ImplInformationsConnexion.h"
 #include "shell/Const_Guids.h"
@@ -72,7 +72,7 @@ struct TProgressionEssai : IProgression {
     void Arreter() override { ++Arrets; }
 };
 
-// A relay server component published as IServeur; counts the deactivation requests asked.
+// A relay server component published under guids::IServeur; counts the deactivation requests asked.
 class TServeurRelaisEssai : public TOvServeurRelais
 {
 public:
@@ -123,7 +123,7 @@ protected:
     std::shared_ptr<TModuleClientRelais> Module;
 };
 
-TEST_F(ModuleClientRelais, ComposantConfigureEnRelaisDeLEdition)
+TEST_F(ModuleClientRelais, ComponentConfiguredAsTheEditionsRelay)
 {
     TOvClientRelais *client = Module->Client();
     ASSERT_NE(client, nullptr);
@@ -147,7 +147,7 @@ TEST_F(ModuleClientRelais, ComposantConfigureEnRelaisDeLEdition)
     ASSERT_NE(Module->InfosServeur(), nullptr);
 }
 
-TEST_F(ModuleClientRelais, SansConfigurerLeNomEstQuarimo)
+TEST_F(ModuleClientRelais, WithoutConfiguringTheNameIsQuarimo)
 {
     TModuleClientRelais module;
     EXPECT_EQ(module.Client()->NomApplication(), QStringLiteral("QUARIMO"));
@@ -155,7 +155,7 @@ TEST_F(ModuleClientRelais, SansConfigurerLeNomEstQuarimo)
     EXPECT_EQ(module.Client()->PortTcpServeur(), QStringLiteral("49200"));
 }
 
-TEST_F(ModuleClientRelais, DevientLeClientPrincipalDeLaBaseUtilisateurs)
+TEST_F(ModuleClientRelais, BecomesTheMainClientOfTheUsersBase)
 {
     auto base = std::make_shared<TGestionBaseUtilisateurs>(QStringLiteral("ZEB"), MBU_Client);
     TSingletonDictionnaireExtensions::AjouterExtension(
@@ -175,12 +175,12 @@ struct CasDeconnexion {
     const char *Titre;   // nullptr: the title is left as it was
 };
 
-class DeconnexionApplicative : public ModuleClientRelais,
-                               public ::testing::WithParamInterface<CasDeconnexion>
+class ApplicationDisconnection : public ModuleClientRelais,
+                                 public ::testing::WithParamInterface<CasDeconnexion>
 {
 };
 
-TEST_P(DeconnexionApplicative, MessageEtTitreEnAttente)
+TEST_P(ApplicationDisconnection, PendingMessageAndTitle)
 {
     const CasDeconnexion &cas = GetParam();
     // A previous problem left its texts: "unchanged" means these stay.
@@ -196,7 +196,7 @@ TEST_P(DeconnexionApplicative, MessageEtTitreEnAttente)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Causes, DeconnexionApplicative,
+    Causes, ApplicationDisconnection,
     ::testing::Values(
         CasDeconnexion{"ParAdministrateur", MDA_DeconnexionParAdministrateur,
                        "Votre connexion a été interrompue par l'administrateur système", nullptr},
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasDeconnexion{"VersionsIncompatibles", MDA_VersionsIncompatibles, nullptr, nullptr}),
     [](const ::testing::TestParamInfo<CasDeconnexion> &aInfo) { return aInfo.param.Nom; });
 
-TEST_F(ModuleClientRelais, AdresseBlacklisteeFixeLaFinDeSuspension)
+TEST_F(ModuleClientRelais, BlackListedAddressSetsTheEndOfSuspension)
 {
     const TDateTime maintenant = platform::EncoderDateHeure(2026, 3, 2, 10, 0, 0);
     platform::FixerHorloge(maintenant);
@@ -234,7 +234,7 @@ TEST_F(ModuleClientRelais, AdresseBlacklisteeFixeLaFinDeSuspension)
     EXPECT_NEAR((Module->FinSuspension() - maintenant) / platform::UneMinute, 14.4, 1e-6);
 }
 
-TEST_F(ModuleClientRelais, AvantRedemarrageInteractifRelanceLaReconnexionAutomatique)
+TEST_F(ModuleClientRelais, BeforeRestartInteractiveRestartsAutomaticReconnection)
 {
     TServeurRelaisEssai serveur;
     serveur.DefinirActiverUdp(false);
@@ -242,7 +242,8 @@ TEST_F(ModuleClientRelais, AvantRedemarrageInteractifRelanceLaReconnexionAutomat
     serveur.Demarrer();
     ASSERT_TRUE(serveur.TcpActif());
     TSingletonDictionnaireExtensions::AjouterExtension(
-        guids::IServeur, std::shared_ptr<IServeur>(&serveur, [](IServeur *) {}));
+        guids::IServeur,
+        std::shared_ptr<IActivationServeur>(&serveur, [](IActivationServeur *) {}));
 
     Publication->Depublier();
     Module->ClientDeconnexionApplicatif(nullptr, 0,
@@ -256,7 +257,7 @@ TEST_F(ModuleClientRelais, AvantRedemarrageInteractifRelanceLaReconnexionAutomat
     TSingletonDictionnaireExtensions::SupprimerExtension(guids::IServeur);
 }
 
-TEST_F(ModuleClientRelais, AvantRedemarrageSansArretDemandeRestePublie)
+TEST_F(ModuleClientRelais, BeforeRestartWithoutStopAskedStaysPublished)
 {
     Module->ClientDeconnexionApplicatif(nullptr, 0,
                                         MDA_DeconnexionParAdministrateurAvantRedemarrage, 0);
@@ -264,7 +265,7 @@ TEST_F(ModuleClientRelais, AvantRedemarrageSansArretDemandeRestePublie)
     EXPECT_TRUE(Informations->PublierApresLogin());
 }
 
-TEST_F(ModuleClientRelais, AvantRedemarrageEnServiceCoupeLaReconnexionAutomatique)
+TEST_F(ModuleClientRelais, BeforeRestartAsAServiceStopsAutomaticReconnection)
 {
     TServiceNTOrvane::Instance().SetEstLance(true);
     Informations->DefinirReconnexionAutomatique(true);
@@ -277,7 +278,7 @@ TEST_F(ModuleClientRelais, AvantRedemarrageEnServiceCoupeLaReconnexionAutomatiqu
     EXPECT_TRUE(Informations->PublierApresLogin());
 }
 
-TEST_F(ModuleClientRelais, SaisiesTermineesAvantTouteCause)
+TEST_F(ModuleClientRelais, InputsEndedBeforeAnyCause)
 {
     int saisies = 0;
     Module->TerminerSaisies = [&] { ++saisies; };
@@ -295,11 +296,11 @@ struct CasLogin {
     quint8 Etat;
 };
 
-class ReponseLogin : public ModuleClientRelais, public ::testing::WithParamInterface<CasLogin>
+class LoginAnswer : public ModuleClientRelais, public ::testing::WithParamInterface<CasLogin>
 {
 };
 
-TEST_P(ReponseLogin, MessageImmediatEtEtat)
+TEST_P(LoginAnswer, ImmediateMessageAndState)
 {
     const CasLogin &cas = GetParam();
     Module->ClientSurReponseLogin(1, 0, 0, 0, cas.Resultat == LoginOk ? AutoriseModif : NonAutorise,
@@ -320,7 +321,7 @@ TEST_P(ReponseLogin, MessageImmediatEtEtat)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Resultats, ReponseLogin,
+    Resultats, LoginAnswer,
     ::testing::Values(
         CasLogin{"Ok", LoginOk, nullptr, "", EtatLogue},
         CasLogin{"MotDePasseIncorrect", MotDePasseIncorrect,
@@ -349,12 +350,11 @@ struct CasErreurSocket {
     const char *Message;
 };
 
-class ErreurSocket : public ModuleClientRelais,
-                     public ::testing::WithParamInterface<CasErreurSocket>
+class SocketError : public ModuleClientRelais, public ::testing::WithParamInterface<CasErreurSocket>
 {
 };
 
-TEST_P(ErreurSocket, MessageEtTitreEnAttente)
+TEST_P(SocketError, PendingMessageAndTitle)
 {
     const CasErreurSocket &cas = GetParam();
     if (cas.Reconnexion)
@@ -378,7 +378,7 @@ constexpr char AdresseInconnue[] = "Adresse de connexion inconnue (erreur n° 42
                                    "\r\n- les paramètres saisis.";
 
 INSTANTIATE_TEST_SUITE_P(
-    Genres, ErreurSocket,
+    Genres, SocketError,
     ::testing::Values(CasErreurSocket{"Generale", TypeErreurSocket::Generale, false,
                                       "Erreur réseau", PlusAccessible},
                       CasErreurSocket{"Acceptation", TypeErreurSocket::Acceptation, false,
@@ -409,12 +409,11 @@ struct CasAffichage {
     int Delai;
 };
 
-class AffichageMessage : public ModuleClientRelais,
-                         public ::testing::WithParamInterface<CasAffichage>
+class MessageDisplay : public ModuleClientRelais, public ::testing::WithParamInterface<CasAffichage>
 {
 };
 
-TEST_P(AffichageMessage, FermetureAutomatiqueEnServiceOuEnReconnexion)
+TEST_P(MessageDisplay, ClosesByItselfAsAServiceOrWhileReconnecting)
 {
     const CasAffichage &cas = GetParam();
     TServiceNTOrvane::Instance().SetEstLance(cas.Service);
@@ -431,7 +430,7 @@ TEST_P(AffichageMessage, FermetureAutomatiqueEnServiceOuEnReconnexion)
     EXPECT_EQ(Boites->Boites.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AffichageMessage,
+INSTANTIATE_TEST_SUITE_P(Modes, MessageDisplay,
                          ::testing::Values(CasAffichage{"Interactif", false, false, -1},
                                            CasAffichage{"Service", true, false, 5000},
                                            CasAffichage{"Reconnexion", false, true, 5000}),
@@ -439,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, AffichageMessage,
                              return aInfo.param.Nom;
                          });
 
-TEST_F(ModuleClientRelais, SansMessageRienNEstAffiche)
+TEST_F(ModuleClientRelais, WithoutMessageNothingIsShown)
 {
     Module->AfficherMessageEnAttente();
     EXPECT_TRUE(Boites->Boites.empty());
@@ -447,7 +446,7 @@ TEST_F(ModuleClientRelais, SansMessageRienNEstAffiche)
 
 // ---- Progress, events towards the sequence, version ----
 
-TEST_F(ModuleClientRelais, ProgressionDeLaConnexion)
+TEST_F(ModuleClientRelais, ConnectionProgress)
 {
     auto progression = std::make_shared<TProgressionEssai>();
     QStringList textes;
@@ -470,7 +469,7 @@ TEST_F(ModuleClientRelais, ProgressionDeLaConnexion)
     EXPECT_EQ(Sequence->Etats, (std::vector<quint8>{EtatConnecte, EtatArrete, EtatArrete}));
 }
 
-TEST_F(ModuleClientRelais, ServeursPresentsEtVersionTransmisALaSequence)
+TEST_F(ModuleClientRelais, PresentServersAndVersionHandedToTheSequence)
 {
     Module->ClientSurChangementServeursPresents(nullptr);
     EXPECT_EQ(Sequence->ServeursPresents, 1);
@@ -488,7 +487,7 @@ TEST_F(ModuleClientRelais, ServeursPresentsEtVersionTransmisALaSequence)
 }
 
 // A main server on loopback port 0 to which the module's client connects.
-class ModuleClientConnecte : public ModuleClientRelais
+class ConnectedClientModule : public ModuleClientRelais
 {
 protected:
     void SetUp() override
@@ -525,7 +524,7 @@ protected:
     TMulticastEventsManager Evenements;
 };
 
-TEST_F(ModuleClientConnecte, HostDuServeurPrincipalPuisEtat5)
+TEST_F(ConnectedClientModule, MainServerHostThenState5)
 {
     QString identifiantVu;
     QString nomVu;
@@ -547,7 +546,7 @@ TEST_F(ModuleClientConnecte, HostDuServeurPrincipalPuisEtat5)
     EXPECT_EQ(Sequence->VersionsDemandees.size(), 1u);
 }
 
-TEST_F(ModuleClientConnecte, UnHostRecuParUdpNeChangeRien)
+TEST_F(ConnectedClientModule, HostReceivedOverUdpChangesNothing)
 {
     TypeEnvoiHostServeur host;
     host.NomFichier.DefinirTexte(QStringLiteral("autre"));
@@ -557,7 +556,7 @@ TEST_F(ModuleClientConnecte, UnHostRecuParUdpNeChangeRien)
     EXPECT_TRUE(Sequence->Etats.empty());
 }
 
-TEST_F(ModuleClientConnecte, DeconnexionDUnClientRelayeNeTouchePasAuMessage)
+TEST_F(ConnectedClientModule, RelayedClientDisconnectionLeavesTheMessage)
 {
     Connecter();
     const qint32 propre = Module->Client()->IdentConnexion();
@@ -576,7 +575,7 @@ TEST_F(ModuleClientConnecte, DeconnexionDUnClientRelayeNeTouchePasAuMessage)
     EXPECT_EQ(Module->TitreMessage(), QStringLiteral("Accès à la base interdit !"));
 }
 
-TEST_F(ModuleClientConnecte, PerteDuServeurRameneLEtat0EtLeMessage)
+TEST_F(ConnectedClientModule, LosingTheServerBringsState0AndTheMessage)
 {
     Connecter();
     ASSERT_TRUE(Module->MessageEnAttente().isEmpty());
@@ -588,7 +587,7 @@ TEST_F(ModuleClientConnecte, PerteDuServeurRameneLEtat0EtLeMessage)
               QStringLiteral("Votre connexion a été interrompue par l'administrateur système"));
 }
 
-TEST_F(ModuleClientConnecte, ConnexionRefuseeLaisseUnMessageEtDesactive)
+TEST_F(ConnectedClientModule, RefusedConnectionLeavesAMessageAndDeactivates)
 {
     // A port nobody listens on: the listening server is stopped first.
     const QString port = QString::number(Principal.CommunicationTcpServeur()->PortEcoute());
@@ -600,7 +599,7 @@ TEST_F(ModuleClientConnecte, ConnexionRefuseeLaisseUnMessageEtDesactive)
     EXPECT_EQ(Sequence->Etats.back(), EtatArrete);
 }
 
-TEST_F(ModuleClientRelais, RemplirHostDepuisLaTableDuPartenaire)
+TEST_F(ModuleClientRelais, FillsTheHostFromThePartnersTable)
 {
     TOvServeurRelais serveur;
     serveur.DefinirActiverUdp(false);
@@ -634,7 +633,7 @@ TEST_F(ModuleClientRelais, RemplirHostDepuisLaTableDuPartenaire)
 
 // The main server disconnects an outside client relayed through the module's component:
 // the cause only goes on to that client, the relay's own pending message stays as it was.
-TEST_F(ModuleClientRelais, DeconnexionDUnClientRelayeDeBoutEnBout)
+TEST_F(ModuleClientRelais, RelayedClientDisconnectionEndToEnd)
 {
     TServeurPrincipalEssai principal;
     principal.DefinirActiverUdp(false);

@@ -137,7 +137,7 @@ protected:
     std::unique_ptr<TModuleServeurRelais> Module;
 };
 
-TEST_F(ModuleServeurRelaisTest, IdentiteDuComposantALaCreation)
+TEST_F(ModuleServeurRelaisTest, ComponentIdentityAtCreation)
 {
     Creer();
     EXPECT_EQ(Serveur().objectName(), QStringLiteral("FServeur"));
@@ -149,7 +149,7 @@ TEST_F(ModuleServeurRelaisTest, IdentiteDuComposantALaCreation)
     EXPECT_FALSE(Serveur().Actif());
 }
 
-TEST_F(ModuleServeurRelaisTest, ConfigurerSansParametresStockesDonneLesPortsDeLEdition)
+TEST_F(ModuleServeurRelaisTest, ConfiguringWithoutStoredParametersGivesTheEditionPorts)
 {
     Creer().Configurer(QStringLiteral("ZEB"), QStringLiteral("55300"), true,
                        QStringLiteral("49600"));
@@ -167,7 +167,7 @@ TEST_F(ModuleServeurRelaisTest, ConfigurerSansParametresStockesDonneLesPortsDeLE
     EXPECT_EQ(Serveur().PortTcpServeur(), QStringLiteral("49600"));
 }
 
-TEST_F(ModuleServeurRelaisTest, LesPortsStockesGagnentQuandIlsSontCharges)
+TEST_F(ModuleServeurRelaisTest, StoredPortsWinWhenLoaded)
 {
     Stocker(QStringLiteral("ParametresConnexionServeur"),
             {{QStringLiteral("DeconnexionClientsTcpMorts"), QStringLiteral("true")},
@@ -185,7 +185,7 @@ TEST_F(ModuleServeurRelaisTest, LesPortsStockesGagnentQuandIlsSontCharges)
     EXPECT_EQ(Serveur().PortTcpServeur(), QStringLiteral("49600"));
 }
 
-TEST_F(ModuleServeurRelaisTest, SansLeDrapeauLesParametresStockesNeSontPasLus)
+TEST_F(ModuleServeurRelaisTest, WithoutTheFlagStoredParametersAreNotRead)
 {
     Stocker(QStringLiteral("ParametresConnexionServeur"),
             {{QStringLiteral("PortUDP"), QStringLiteral("51234")},
@@ -196,7 +196,7 @@ TEST_F(ModuleServeurRelaisTest, SansLeDrapeauLesParametresStockesNeSontPasLus)
     EXPECT_EQ(Serveur().PortTcpServeur(), QStringLiteral("49600"));
 }
 
-TEST_F(ModuleServeurRelaisTest, NomApplicationTronqueASaLongueur)
+TEST_F(ModuleServeurRelaisTest, ApplicationNameCutToItsLength)
 {
     Creer().Configurer(QStringLiteral("ABCDEFGHIJKLMN"), QStringLiteral("55300"), false,
                        QStringLiteral("49600"));
@@ -204,7 +204,7 @@ TEST_F(ModuleServeurRelaisTest, NomApplicationTronqueASaLongueur)
 }
 
 // Every event of the component is published under its server event, once.
-TEST_F(ModuleServeurRelaisTest, ChaqueEvenementDuComposantEstPublie)
+TEST_F(ModuleServeurRelaisTest, EveryComponentEventIsPublished)
 {
     Creer();
     std::vector<QString> publies;
@@ -265,7 +265,7 @@ TEST_F(ModuleServeurRelaisTest, ChaqueEvenementDuComposantEstPublie)
     publisher.Desabonner(this);
 }
 
-TEST_F(ModuleServeurRelaisTest, LaRequeteDeDesactivationRendCeQueDitLAbonne)
+TEST_F(ModuleServeurRelaisTest, DeactivationQueryReturnsWhatTheSubscriberSays)
 {
     Creer();
     TPublisherServeur &publisher = *Serveur().PublisherServeur();
@@ -298,7 +298,7 @@ struct TPaireSockets {
     }
 };
 
-TEST_F(ModuleServeurRelaisTest, ErreurSocketSignaleeSelonSonGenre)
+TEST_F(ModuleServeurRelaisTest, SocketErrorReportedAccordingToItsKind)
 {
     using platform::TypeErreurSocket;
     Creer();
@@ -343,7 +343,7 @@ TEST_F(ModuleServeurRelaisTest, ErreurSocketSignaleeSelonSonGenre)
     }
 }
 
-TEST_F(ModuleServeurRelaisTest, RemplirHostDonneLaDerniereBaseEtLaVersion)
+TEST_F(ModuleServeurRelaisTest, FillingTheHostGivesTheLastBaseAndTheVersion)
 {
     Creer();
     TInfosServeurDonneeEssai infos;
@@ -374,7 +374,7 @@ TEST_F(ModuleServeurRelaisTest, RemplirHostDonneLaDerniereBaseEtLaVersion)
     EXPECT_EQ(long_.IdentifiantBase.Texte(), QString(40, QLatin1Char('i')));
 }
 
-TEST_F(ModuleServeurRelaisTest, ParametresDeSecuritePubliesPuisRetiresALaDestruction)
+TEST_F(ModuleServeurRelaisTest, SecurityParametersPublishedThenWithdrawnAtDestruction)
 {
     Creer().Configurer(QStringLiteral("ZEB"), QStringLiteral("55300"), true,
                        QStringLiteral("49600"));
@@ -400,7 +400,7 @@ TEST_F(ModuleServeurRelaisTest, ParametresDeSecuritePubliesPuisRetiresALaDestruc
 
 // Until its thresholds are applied the black-listing suspends an address at its first event;
 // a module created without stored settings has them applied.
-TEST_F(ModuleServeurRelaisTest, SeuilsDeBlackListageAppliquesSansParametresStockes)
+TEST_F(ModuleServeurRelaisTest, BlackListingThresholdsAppliedWithoutStoredParameters)
 {
     Creer();
     EXPECT_GT(Serveur().BlackListage().LimiteBlackListage(false), 0u);
@@ -415,7 +415,7 @@ TEST_F(ModuleServeurRelaisTest, SeuilsDeBlackListageAppliquesSansParametresStock
     EXPECT_TRUE(b.AutoriserEvenement(ip, QString(), fin));
 }
 
-TEST_F(ModuleServeurRelaisTest, TexteDeSecuriteIlisibleRemplaceParLesReglagesParDefaut)
+TEST_F(ModuleServeurRelaisTest, UnreadableSecurityTextReplacedByTheDefaults)
 {
     Stocker(QStringLiteral("PARAMETRESSECURITECLIENTSERVEUR"),
             {{QStringLiteral("TOUSPARAMETRES"),

@@ -50,7 +50,9 @@ using essairelais::TPublicationEssai;
 // A window that notes what the sequence did with it.
 using TFenetreEssai = TFenetreSansEcran;
 
-class SequenceRelais : public ::testing::Test
+// The connection sequence over a relay client that reaches no server: enough for the state
+// machine's steps.
+class RelaySequence : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { RecenserClassesSerialisation(); }
@@ -73,28 +75,12 @@ protected:
             {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs}, FBase);
         TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                            FInterlocuteurs);
-        // The main server runs users-base orders; the relay knows it under its idents.
-        Principal.Enregistrer(IDENT_INTERLOCUTEUR_BASE_UTILISATEURS);
         TSingletonDictionnaireExtensions::AjouterExtension(guids::IInformationsConnexion,
                                                            Informations);
         TSingletonDictionnaireExtensions::AjouterExtension(guids::IAdministrationGestionPublication,
                                                            Publication);
         TSingletonDictionnaireExtensions::AjouterExtension(
             guids::IInformationApplication, std::make_shared<TInformationApplicationEssai>());
-
-        Principal.DefinirActiverUdp(false);
-        Principal.DefinirPortLocalTcp(QStringLiteral("0"));
-        Principal.SetIdentProfilServeur(PROFIL);
-        Principal.BlackListage().SetLimiteBlackListage(false, 100000);
-        Principal.BlackListage().SetLimiteBlackListage(true, 100000);
-        Principal.RemplirHost = [](QObject *, qint32, TypeEnvoiHostServeur &aHost) {
-            aHost.VersionBase.NoVersion = 20;
-            aHost.VersionBase.NoSousVersion = 0;
-            aHost.VersionBase.NoRelease = 1;
-            aHost.VersionBase.NoSousRelease = 11;
-        };
-        Principal.Demarrer();
-        ASSERT_TRUE(Principal.TcpActif());
 
         Sequence = std::make_shared<TPersonnalisationRelaisZeb>(
             [this](IGestionVerificationMDPReseau &) { return Dialogue; });
@@ -116,7 +102,6 @@ protected:
     {
         InterlocuteursRelais.reset();
         Module->Client()->Desactiver(MDA_Aucun, {}, true);
-        Principal.Arreter(MDA_Aucun);
         Sequence->SetGestionClient(nullptr);
         Module.reset();
         for (const QUuid &g : {guids::IGestionNetBaseUtilisateurs, guids::IGestionBaseUtilisateurs,
@@ -147,6 +132,58 @@ protected:
         });
     }
 
+    static constexpr quint32 PROFIL = 42;
+
+    std::shared_ptr<TBoitesEssai> Boites = std::make_shared<TBoitesEssai>();
+    std::shared_ptr<TGestionBaseUtilisateurs> FBase =
+        std::make_shared<TGestionBaseUtilisateurs>(QStringLiteral("ZEB"), MBU_Client);
+    std::shared_ptr<TGestionnaireInterlocuteurs> FInterlocuteurs =
+        std::make_shared<TGestionnaireInterlocuteurs>();
+    std::shared_ptr<TInformationsConnexion> Informations =
+        std::make_shared<TInformationsConnexion>();
+    std::shared_ptr<TPublicationEssai> Publication = std::make_shared<TPublicationEssai>();
+    std::shared_ptr<TFenetreEssai> Principale = std::make_shared<TFenetreEssai>();
+    std::shared_ptr<TFenetreEssai> FenetreClient = std::make_shared<TFenetreEssai>();
+    std::shared_ptr<TFenetreEssai> Dialogue = std::make_shared<TFenetreEssai>();
+    QStringList Parametres;
+    std::shared_ptr<TPersonnalisationRelaisZeb> Sequence;
+    std::shared_ptr<TModuleClientRelais> Module;
+    TMulticastEventsManager Evenements;
+    std::unique_ptr<TInterlocuteursServeurPrincipal> InterlocuteursRelais;
+};
+
+// The same with a main server listening on loopback, for the steps that connect to it.
+class RelaySequenceWithMainServer : public RelaySequence
+{
+protected:
+    void SetUp() override
+    {
+        RelaySequence::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The main server runs users-base orders; the relay knows it under its idents.
+        Principal.Enregistrer(IDENT_INTERLOCUTEUR_BASE_UTILISATEURS);
+        Principal.DefinirActiverUdp(false);
+        Principal.DefinirPortLocalTcp(QStringLiteral("0"));
+        Principal.SetIdentProfilServeur(PROFIL);
+        Principal.BlackListage().SetLimiteBlackListage(false, 100000);
+        Principal.BlackListage().SetLimiteBlackListage(true, 100000);
+        Principal.RemplirHost = [](QObject *, qint32, TypeEnvoiHostServeur &aHost) {
+            aHost.VersionBase.NoVersion = 20;
+            aHost.VersionBase.NoSousVersion = 0;
+            aHost.VersionBase.NoRelease = 1;
+            aHost.VersionBase.NoSousRelease = 11;
+        };
+        Principal.Demarrer();
+        ASSERT_TRUE(Principal.TcpActif());
+    }
+
+    void TearDown() override
+    {
+        Principal.Arreter(MDA_Aucun);
+        RelaySequence::TearDown();
+    }
+
     QString PortPrincipal() const
     {
         return QString::number(Principal.CommunicationTcpServeur()->PortEcoute());
@@ -166,37 +203,19 @@ protected:
         ASSERT_TRUE(AvancerJusqua(EtatHostRecu));
     }
 
-    static constexpr quint32 PROFIL = 42;
-
-    std::shared_ptr<TBoitesEssai> Boites = std::make_shared<TBoitesEssai>();
-    std::shared_ptr<TGestionBaseUtilisateurs> FBase =
-        std::make_shared<TGestionBaseUtilisateurs>(QStringLiteral("ZEB"), MBU_Client);
-    std::shared_ptr<TGestionnaireInterlocuteurs> FInterlocuteurs =
-        std::make_shared<TGestionnaireInterlocuteurs>();
-    std::shared_ptr<TInformationsConnexion> Informations =
-        std::make_shared<TInformationsConnexion>();
-    std::shared_ptr<TPublicationEssai> Publication = std::make_shared<TPublicationEssai>();
-    std::shared_ptr<TFenetreEssai> Principale = std::make_shared<TFenetreEssai>();
-    std::shared_ptr<TFenetreEssai> FenetreClient = std::make_shared<TFenetreEssai>();
-    std::shared_ptr<TFenetreEssai> Dialogue = std::make_shared<TFenetreEssai>();
-    QStringList Parametres;
     TServeurPrincipalSuppleant Principal;
-    std::shared_ptr<TPersonnalisationRelaisZeb> Sequence;
-    std::shared_ptr<TModuleClientRelais> Module;
-    TMulticastEventsManager Evenements;
-    std::unique_ptr<TInterlocuteursServeurPrincipal> InterlocuteursRelais;
 };
 
 // ---- Steps that need no main server ----
 
-TEST_F(SequenceRelais, DepartEnEtat0CommeArrete)
+TEST_F(RelaySequence, StartsInState0LikeStopped)
 {
     EXPECT_EQ(Sequence->Etat(), EtatArrete);
     // The dialog is created hidden.
     EXPECT_FALSE(Dialogue->Visible());
 }
 
-TEST_F(SequenceRelais, Etape0MontreLaFenetreClientEtCherche)
+TEST_F(RelaySequence, Step0ShowsTheClientWindowAndSearches)
 {
     Principale->Afficher();
     Dialogue->Afficher();
@@ -219,7 +238,7 @@ TEST_F(SequenceRelais, Etape0MontreLaFenetreClientEtCherche)
     EXPECT_FALSE(Module->Client()->TcpActif());
 }
 
-TEST_F(SequenceRelais, Etape0EnModeAttenteEcouteEnTcp)
+TEST_F(RelaySequence, Step0InWaitingModeListensOnTcp)
 {
     // A client that waits to be contacted by the main server listens instead of searching.
     TCommunicationTcp *tcp = Module->Client()->CommunicationTcp();
@@ -231,7 +250,7 @@ TEST_F(SequenceRelais, Etape0EnModeAttenteEcouteEnTcp)
     EXPECT_FALSE(Module->Client()->UdpActif());
 }
 
-TEST_F(SequenceRelais, Etape1InteractiveAttendLeChoixDuServeur)
+TEST_F(RelaySequence, Step1InteractiveWaitsForTheServerChoice)
 {
     Sequence->SetEtat(EtatRechercheServeur);
     Parametres = {QStringLiteral("10.0.0.1"), QStringLiteral("49500")};
@@ -240,7 +259,7 @@ TEST_F(SequenceRelais, Etape1InteractiveAttendLeChoixDuServeur)
     EXPECT_TRUE(Informations->Adresse().isEmpty());
 }
 
-TEST_F(SequenceRelais, Etape1EnServicePrendLesParametres)
+TEST_F(RelaySequence, Step1AsAServiceTakesTheParameters)
 {
     TServiceNTOrvane::Instance().SetEstLance(true);
     Sequence->SetEtat(EtatRechercheServeur);
@@ -251,7 +270,7 @@ TEST_F(SequenceRelais, Etape1EnServicePrendLesParametres)
     EXPECT_EQ(Informations->Port(), QStringLiteral("49501"));
 }
 
-TEST_F(SequenceRelais, EtatsDAttenteNeFontRien)
+TEST_F(RelaySequence, WaitingStatesDoNothing)
 {
     for (quint8 etat : {EtatConnexionEnCours, EtatConnecte, EtatAttenteMotDePasse, EtatAttenteLogin,
                         EtatEnService}) {
@@ -261,7 +280,7 @@ TEST_F(SequenceRelais, EtatsDAttenteNeFontRien)
     }
 }
 
-TEST_F(SequenceRelais, Etape2ConnecteEtNoteLaTentative)
+TEST_F(RelaySequenceWithMainServer, Step2ConnectsAndNotesTheAttempt)
 {
     const TDateTime debut = platform::EncoderDateHeure(2026, 3, 2, 9, 0, 0);
     platform::FixerHorloge(debut);
@@ -280,7 +299,7 @@ TEST_F(SequenceRelais, Etape2ConnecteEtNoteLaTentative)
     ASSERT_TRUE(AvancerJusqua(EtatHostRecu));
 }
 
-TEST_F(SequenceRelais, Etape5SansConnexionRevientA0)
+TEST_F(RelaySequence, Step5WithoutConnectionGoesBackTo0)
 {
     Sequence->SetEtat(EtatHostRecu);
     EXPECT_FALSE(Avancer());
@@ -293,11 +312,11 @@ struct CasEtape9 {
     quint8 EtatApres;
 };
 
-class Etape9 : public SequenceRelais, public ::testing::WithParamInterface<CasEtape9>
+class Step9 : public RelaySequence, public ::testing::WithParamInterface<CasEtape9>
 {
 };
 
-TEST_P(Etape9, PublicationSelonLeReglage)
+TEST_P(Step9, PublishesAccordingToTheSetting)
 {
     const CasEtape9 &cas = GetParam();
     Informations->DefinirPublierApresLogin(cas.PublierApresLogin);
@@ -316,14 +335,14 @@ TEST_P(Etape9, PublicationSelonLeReglage)
     EXPECT_EQ(Publication->Publications, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reglage, Etape9,
+INSTANTIATE_TEST_SUITE_P(Reglage, Step9,
                          ::testing::Values(CasEtape9{"Publier", true, EtatPublication},
                                            CasEtape9{"NePasPublier", false, EtatEnService}),
                          [](const ::testing::TestParamInfo<CasEtape9> &aInfo) {
                              return aInfo.param.Nom;
                          });
 
-TEST_F(SequenceRelais, Etape10Publie)
+TEST_F(RelaySequence, Step10Publishes)
 {
     Sequence->SetEtat(EtatPublication);
     EXPECT_FALSE(Avancer());
@@ -333,7 +352,7 @@ TEST_F(SequenceRelais, Etape10Publie)
     EXPECT_TRUE(Boites->Boites.empty());
 }
 
-TEST_F(SequenceRelais, Etape10EchecMontreLeMessageEtResteEnService)
+TEST_F(RelaySequence, Step10FailureShowsTheMessageAndStaysInService)
 {
     Publication->Echec = true;
     Sequence->SetEtat(EtatPublication);
@@ -343,7 +362,7 @@ TEST_F(SequenceRelais, Etape10EchecMontreLeMessageEtResteEnService)
         QStringLiteral("Impossible d'activer le relais. Vérifiez vos paramètres de connexion.")));
 }
 
-TEST_F(SequenceRelais, BoiteOuverteBloqueSaufDepuisEtat0)
+TEST_F(RelaySequence, OpenMessageBoxBlocksExceptFromState0)
 {
     const platform::TBoiteOuverte boite;
     Sequence->SetEtat(EtatPublication);
@@ -357,7 +376,7 @@ TEST_F(SequenceRelais, BoiteOuverteBloqueSaufDepuisEtat0)
 
 // ---- Events that move the state ----
 
-TEST_F(SequenceRelais, ValiderStockeLesIdentifiantsEtPasseA7)
+TEST_F(RelaySequence, ValidatingStoresTheCredentialsAndMovesTo7)
 {
     Sequence->SetEtat(EtatAttenteMotDePasse);
     Sequence->Valider(QStringLiteral("spr"), QStringLiteral("relais"));
@@ -368,14 +387,14 @@ TEST_F(SequenceRelais, ValiderStockeLesIdentifiantsEtPasseA7)
     EXPECT_EQ(TexteMotDePasse(Informations->MotDePasseEtendu()), QStringLiteral("RELAIS"));
 }
 
-TEST_F(SequenceRelais, AnnulerRevientA0)
+TEST_F(RelaySequence, CancellingGoesBackTo0)
 {
     Sequence->SetEtat(EtatAttenteMotDePasse);
     Sequence->Annuler();
     EXPECT_EQ(Sequence->Etat(), EtatArrete);
 }
 
-TEST_F(SequenceRelais, ValeursParDefautDuDialogue)
+TEST_F(RelaySequence, DialogDefaultValues)
 {
     QString code = QStringLiteral("x"), etendu;
     bool drapeau = true;
@@ -392,11 +411,11 @@ struct CasSource {
     quint8 EtatApres;
 };
 
-class SourceEtat : public SequenceRelais, public ::testing::WithParamInterface<CasSource>
+class StateSource : public RelaySequence, public ::testing::WithParamInterface<CasSource>
 {
 };
 
-TEST_P(SourceEtat, NouvelEtat)
+TEST_P(StateSource, NewState)
 {
     Sequence->SetEtat(EtatAttenteLogin);
     GetParam().Evenement(*Module, *Sequence);
@@ -404,7 +423,7 @@ TEST_P(SourceEtat, NouvelEtat)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sources, SourceEtat,
+    Sources, StateSource,
     ::testing::Values(
         CasSource{"Connecte",
                   [](TModuleClientRelais &m, TPersonnalisationRelais &) {
@@ -448,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Presence changes and the reconnection timing ----
 
-TEST_F(SequenceRelais, ServeursPresentsSeulementEnEtat1)
+TEST_F(RelaySequence, PresentServersOnlyInState1)
 {
     Informations->DefinirReconnexionAutomatique(true);
     for (quint8 etat : {EtatArrete, EtatServeurChoisi, EtatHostRecu, EtatEnService}) {
@@ -461,14 +480,14 @@ TEST_F(SequenceRelais, ServeursPresentsSeulementEnEtat1)
     EXPECT_EQ(Sequence->Etat(), EtatServeurChoisi);
 }
 
-TEST_F(SequenceRelais, ServeursPresentsSansReconnexionAutomatiqueNeFontRien)
+TEST_F(RelaySequence, PresentServersWithoutAutomaticReconnectionDoNothing)
 {
     Sequence->SetEtat(EtatRechercheServeur);
     Sequence->ServeursPresentsChange();
     EXPECT_EQ(Sequence->Etat(), EtatRechercheServeur);
 }
 
-TEST_F(SequenceRelais, ServeursPresentsAttentesDoublees)
+TEST_F(RelaySequence, PresentServersWaitsDouble)
 {
     const TDateTime debut = platform::EncoderDateHeure(2026, 3, 2, 9, 0, 0);
     platform::FixerHorloge(debut);
@@ -496,7 +515,7 @@ TEST_F(SequenceRelais, ServeursPresentsAttentesDoublees)
 
 // ---- The sequence against a main server ----
 
-TEST_F(SequenceRelais, EnServiceDeLEtat2AEnService)
+TEST_F(RelaySequenceWithMainServer, ReachesInServiceFromState2)
 {
     TServiceNTOrvane::Instance().SetEstLance(true);
     Parametres = {QStringLiteral("127.0.0.1"), PortPrincipal(),
@@ -528,7 +547,7 @@ TEST_F(SequenceRelais, EnServiceDeLEtat2AEnService)
 
 // The main server knows the relay's users-base fetch by its interlocutor, 8, and only by it:
 // the relay comes into service without any other interlocutor on the main server.
-TEST_F(SequenceRelais, LaBaseVientDeLInterlocuteur8DuServeurPrincipal)
+TEST_F(RelaySequenceWithMainServer, TheBaseComesFromInterlocutor8OfTheMainServer)
 {
     TServiceNTOrvane::Instance().SetEstLance(true);
     Parametres = {QStringLiteral("127.0.0.1"), PortPrincipal(),
@@ -547,7 +566,7 @@ TEST_F(SequenceRelais, LaBaseVientDeLInterlocuteur8DuServeurPrincipal)
 
 // A main server that stays connected but never answers the fetch: the relay gives up within
 // its bound, says so in the journal, closes the connection and tries again.
-TEST_F(SequenceRelais, SansReponseALaRecuperationAbandonneEtRecommence)
+TEST_F(RelaySequenceWithMainServer, NoAnswerToTheFetchGivesUpAndStartsAgain)
 {
     TJournalPublie journal;
     Principal.ToutOublier();
@@ -568,7 +587,7 @@ TEST_F(SequenceRelais, SansReponseALaRecuperationAbandonneEtRecommence)
     ASSERT_TRUE(AvancerJusqua(EtatHostRecu));
 }
 
-TEST_F(SequenceRelais, InteractifLeDialogueDonneLesIdentifiants)
+TEST_F(RelaySequenceWithMainServer, InteractiveTheDialogGivesTheCredentials)
 {
     ConnecterJusquAuHost();
     EXPECT_FALSE(Avancer());
@@ -591,7 +610,7 @@ TEST_F(SequenceRelais, InteractifLeDialogueDonneLesIdentifiants)
     EXPECT_EQ(Publication->Publications, 1);
 }
 
-TEST_F(SequenceRelais, InteractifEnReconnexionReutiliseLesIdentifiants)
+TEST_F(RelaySequenceWithMainServer, InteractiveReconnectionReusesTheCredentials)
 {
     ConnecterJusquAuHost();
     Informations->DefinirReconnexionAutomatique(true);
@@ -601,7 +620,7 @@ TEST_F(SequenceRelais, InteractifEnReconnexionReutiliseLesIdentifiants)
     EXPECT_FALSE(Dialogue->Visible());
 }
 
-TEST_F(SequenceRelais, LoginRefuseRevientA5)
+TEST_F(RelaySequenceWithMainServer, RefusedLoginGoesBackTo5)
 {
     ConnecterJusquAuHost();
     Avancer();
@@ -620,7 +639,7 @@ TEST_F(SequenceRelais, LoginRefuseRevientA5)
     EXPECT_EQ(Publication->Publications, 0);
 }
 
-TEST_F(SequenceRelais, PerteDuServeurPrincipalRameneA0PuisEnService)
+TEST_F(RelaySequenceWithMainServer, LosingTheMainServerGoesBackTo0ThenToService)
 {
     TServiceNTOrvane::Instance().SetEstLance(true);
     const QString port = PortPrincipal();
@@ -639,7 +658,7 @@ TEST_F(SequenceRelais, PerteDuServeurPrincipalRameneA0PuisEnService)
 
 // Unattended, a main server that cannot be reached or refuses the login is not asked again
 // on every idle pass: each new attempt waits longer, and reaching the service starts over.
-TEST_F(SequenceRelais, EnServiceLesTentativesSontEspacees)
+TEST_F(RelaySequenceWithMainServer, AsAServiceAttemptsAreSpacedOut)
 {
     TServiceNTOrvane::Instance().SetEstLance(true);
     platform::FixerHorloge(platform::EncoderDateHeure(2026, 12, 14, 8, 0, 0));
@@ -676,7 +695,7 @@ TEST_F(SequenceRelais, EnServiceLesTentativesSontEspacees)
     EXPECT_EQ(Sequence->Etat(), EtatServeurChoisi);
 }
 
-TEST_F(SequenceRelais, ApresDepublierEtRedemarrageAnnonceResteDepublie)
+TEST_F(RelaySequenceWithMainServer, AfterUnpublishingAndAnnouncedRestartStaysUnpublished)
 {
     const QString port = PortPrincipal();
     ConnecterJusquAuHost();
@@ -707,7 +726,7 @@ TEST_F(SequenceRelais, ApresDepublierEtRedemarrageAnnonceResteDepublie)
 
 // ---- Client configuration file ----
 
-TEST_F(SequenceRelais, ConfigurationClientEnregistreePuisRelue)
+TEST_F(RelaySequence, ClientConfigurationSavedThenReadBack)
 {
     // The file goes to a folder of the test, whoever runs it.
     QTemporaryDir dossier;
@@ -748,7 +767,7 @@ struct TGestionMDPEssai : IGestionVerificationMDPReseau {
     void Annuler() override { ++Annulations; }
 };
 
-class DialogueSansEcran : public ::testing::Test
+class HeadlessDialog : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -775,7 +794,7 @@ protected:
     QStringList Questions;
 };
 
-TEST_F(DialogueSansEcran, DemandeLeCodeEtLeMotDePassePuisValide)
+TEST_F(HeadlessDialog, AsksForTheCodeAndPasswordThenValidates)
 {
     Dialogue->Activer(true);
     Dialogue->Afficher();
@@ -789,7 +808,7 @@ TEST_F(DialogueSansEcran, DemandeLeCodeEtLeMotDePassePuisValide)
     EXPECT_FALSE(Dialogue->QuestionEnCours());
 }
 
-TEST_F(DialogueSansEcran, CodeVidePrendLaValeurParDefaut)
+TEST_F(HeadlessDialog, EmptyCodeTakesTheDefault)
 {
     Dialogue->Activer(true);
     Dialogue->Afficher();
@@ -798,7 +817,7 @@ TEST_F(DialogueSansEcran, CodeVidePrendLaValeurParDefaut)
     EXPECT_EQ(Gestion.Validations, (QStringList{QStringLiteral("SPR"), QStringLiteral("mdp")}));
 }
 
-TEST_F(DialogueSansEcran, FinDeLEntreeAnnule)
+TEST_F(HeadlessDialog, EndOfInputCancels)
 {
     Dialogue->Afficher();
     Ecrire("spr\n");
@@ -816,11 +835,11 @@ struct CasSansQuestion {
     bool Active;
 };
 
-class DialogueMuet : public DialogueSansEcran, public ::testing::WithParamInterface<CasSansQuestion>
+class SilentDialog : public HeadlessDialog, public ::testing::WithParamInterface<CasSansQuestion>
 {
 };
 
-TEST_P(DialogueMuet, AucuneQuestion)
+TEST_P(SilentDialog, AsksNothing)
 {
     Terminal = GetParam().Terminal;
     TServiceNTOrvane::Instance().SetEstLance(GetParam().Service);
@@ -830,7 +849,7 @@ TEST_P(DialogueMuet, AucuneQuestion)
     EXPECT_TRUE(Questions.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, DialogueMuet,
+INSTANTIATE_TEST_SUITE_P(Cas, SilentDialog,
                          ::testing::Values(CasSansQuestion{"PasUnTerminal", false, false, true},
                                            CasSansQuestion{"Service", true, true, true},
                                            CasSansQuestion{"Desactive", true, false, false}),
@@ -838,7 +857,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, DialogueMuet,
                              return aInfo.param.Nom;
                          });
 
-TEST_F(DialogueSansEcran, MasquerArreteLesQuestions)
+TEST_F(HeadlessDialog, HidingStopsTheQuestions)
 {
     Dialogue->Afficher();
     ASSERT_TRUE(Dialogue->QuestionEnCours());

@@ -2,7 +2,7 @@
 // pair ends.
 #include "RelaisEssai.h"
 
-TEST_F(RelaisEssai, ClientExterieurAppaireAvecUneSousConnexionDuServeurPrincipal)
+TEST_F(RelaisEssai, OutsideClientPairedWithAMainServerSubConnection)
 {
     DemarrerRelais();
     // The main server's profile reached the server half with the own host record.
@@ -31,7 +31,7 @@ TEST_F(RelaisEssai, ClientExterieurAppaireAvecUneSousConnexionDuServeurPrincipal
     EXPECT_EQ(ClientRelais.IdentConnexionPartenaire(0), 0);
 }
 
-TEST_F(RelaisEssai, DeuxClientsGardentChacunLeurPaire)
+TEST_F(RelaisEssai, TwoClientsEachKeepTheirPair)
 {
     DemarrerRelais();
     TClientExterieur &c1 = ConnecterClient();
@@ -57,7 +57,7 @@ TEST_F(RelaisEssai, DeuxClientsGardentChacunLeurPaire)
     ASSERT_EQ(c2.Messages.size(), 1u);
 }
 
-TEST_F(RelaisEssai, ClientPartiAvantLaReponseDAppariementNeLaissePasDeRecord)
+TEST_F(RelaisEssai, ClientGoneBeforeThePairingAnswerLeavesNoRecord)
 {
     DemarrerRelais();
     Principal.RetenirAppariements = true;
@@ -84,7 +84,7 @@ TEST_F(RelaisEssai, ClientPartiAvantLaReponseDAppariementNeLaissePasDeRecord)
     EXPECT_EQ(Principal.DeconnexionsRecues[0].Cause, MDA_Silencieux);
 }
 
-TEST_F(RelaisEssai, ClientQuiFermeLibereSaSousConnexion)
+TEST_F(RelaisEssai, ClosingClientReleasesItsSubConnection)
 {
     DemarrerRelais();
     TClientExterieur &c = ConnecterClient();
@@ -102,7 +102,7 @@ TEST_F(RelaisEssai, ClientQuiFermeLibereSaSousConnexion)
     EXPECT_TRUE(zebtest::AttendreQue([&] { return !c.Client->ConnecteEnTcp(); }));
 }
 
-TEST_F(RelaisEssai, DeconnexionDuServeurPrincipalPourUneSousConnexionNAtteintQueSonClient)
+TEST_F(RelaisEssai, MainServerDisconnectionOfASubConnectionReachesOnlyItsClient)
 {
     DemarrerRelais();
     TClientExterieur &c1 = ConnecterClient();
@@ -121,7 +121,7 @@ TEST_F(RelaisEssai, DeconnexionDuServeurPrincipalPourUneSousConnexionNAtteintQue
     EXPECT_TRUE(ClientRelais.TcpActif());
 }
 
-TEST_F(RelaisEssai, DeconnexionDuRelaisLuiMemeArreteLeServeurDuRelais)
+TEST_F(RelaisEssai, DisconnectionOfTheRelayItselfStopsTheRelayServer)
 {
     // The relay's own connection is addressed by its ident or by 0 (which the main server's
     // transport cannot address on the wire, hence the direct call).
@@ -150,7 +150,7 @@ TEST_F(RelaisEssai, DeconnexionDuRelaisLuiMemeArreteLeServeurDuRelais)
     }
 }
 
-TEST_F(RelaisEssai, PerteDuServeurPrincipalLacheTousLesClientsExterieurs)
+TEST_F(RelaisEssai, LosingTheMainServerDropsEveryOutsideClient)
 {
     DemarrerRelais();
     TClientExterieur &c1 = ConnecterClient();
@@ -167,7 +167,7 @@ TEST_F(RelaisEssai, PerteDuServeurPrincipalLacheTousLesClientsExterieurs)
         [&] { return !c1.Client->ConnecteEnTcp() && !c2.Client->ConnecteEnTcp(); }));
 }
 
-TEST_F(RelaisEssai, VersionRefuseeArreteLeClientDuRelais)
+TEST_F(RelaisEssai, RefusedVersionStopsTheRelayClient)
 {
     VersionAcceptee = false;
     bool desactive = false;

@@ -17,7 +17,7 @@ void RecenserClassesSerialisation();
 namespace
 {
 // The relay's main-server interlocutors registered as the application registers them.
-class RelaisInterlocuteurs : public RelaisEssai
+class RelayInterlocutors : public RelaisEssai
 {
 protected:
     static void SetUpTestSuite() { RecenserClassesSerialisation(); }
@@ -45,7 +45,7 @@ protected:
 
 // A class the relay knows, for the main server's interlocutor 2: the relay must not run it
 // (it would answer "Service … non disponible" in the main server's place).
-TEST_F(RelaisInterlocuteurs, OrdreDUnClientPourLInterlocuteur2VaAuServeurPrincipal)
+TEST_F(RelayInterlocutors, ClientOrderForInterlocutor2GoesToTheMainServer)
 {
     DemarrerRelais();
     TClientExterieur &c = ConnecterClient();
@@ -73,7 +73,7 @@ TEST_F(RelaisInterlocuteurs, OrdreDUnClientPourLInterlocuteur2VaAuServeurPrincip
 
 // The relay's own orders through the users-base interlocutor travel on its own connection,
 // with that interlocutor's ident.
-TEST_F(RelaisInterlocuteurs, OrdresDuRelaisSurSaPropreConnexion)
+TEST_F(RelayInterlocutors, RelayOrdersOnItsOwnConnection)
 {
     DemarrerRelais();
     const auto interlocuteur = TGestionnaireInterlocuteurs::InterlocuteurPublie(8);
@@ -87,7 +87,7 @@ TEST_F(RelaisInterlocuteurs, OrdresDuRelaisSurSaPropreConnexion)
 
 // Unpublishing drops every outside client; the main server learns each end and keeps no
 // sub-connection of the relay.
-TEST_F(RelaisEssai, DepublierTermineChaqueSousConnexionSurLeServeurPrincipal)
+TEST_F(RelaisEssai, UnpublishingEndsEverySubConnectionOnTheMainServer)
 {
     DemarrerRelais();
     TClientExterieur &c1 = ConnecterClient();
@@ -114,7 +114,7 @@ TEST_F(RelaisEssai, DepublierTermineChaqueSousConnexionSurLeServeurPrincipal)
 
 // An outside client accepted while the relay has no main server is told so and goes: no
 // record is left waiting for an answer that cannot come.
-TEST_F(RelaisEssai, ClientSansServeurPrincipalEstCongedie)
+TEST_F(RelaisEssai, ClientWithoutMainServerIsDismissed)
 {
     DemarrerRelais();
     ClientRelais.Desactiver(MDA_Aucun, {}, true);
@@ -132,7 +132,7 @@ TEST_F(RelaisEssai, ClientSansServeurPrincipalEstCongedie)
 
 // A main server that takes a sub-connection request and never answers it, while it goes on
 // talking to the relay: only that outside client is given up, told why, and it is journaled.
-TEST_F(RelaisEssai, SousConnexionSansReponseCongedieLeClient)
+TEST_F(RelaisEssai, SubConnectionWithoutAnswerDismissesTheClient)
 {
     TJournalPublie journal;
     DemarrerRelais();
@@ -162,7 +162,7 @@ TEST_F(RelaisEssai, SousConnexionSansReponseCongedieLeClient)
 
 // A main server that stops answering altogether: the relay gives it up, every outside client
 // is told, and the relay's client half is closed so that its sequence starts again.
-TEST_F(RelaisEssai, ServeurPrincipalMuetEstAbandonne)
+TEST_F(RelaisEssai, SilentMainServerIsAbandoned)
 {
     TJournalPublie journal;
     DemarrerRelais();

@@ -18,7 +18,7 @@ QByteArray Octets(std::initializer_list<quint8> aOctets)
 }
 } // namespace
 
-TEST_F(RelaisEssai, ModeExclusifDemandeParUnClientEstTransmisSansEtreApplique)
+TEST_F(RelaisEssai, ExclusiveModeAskedByAClientIsForwardedNotApplied)
 {
     DemarrerRelais();
     TClientExterieur &c = ConnecterClient();
@@ -37,13 +37,13 @@ TEST_F(RelaisEssai, ModeExclusifDemandeParUnClientEstTransmisSansEtreApplique)
     EXPECT_EQ(Principal.OrdresRecus[1].Octets, Octets({3, 4}));
 
     // The relay itself changed nothing.
-    EXPECT_FALSE(ServeurRelais.ModeExclusif());
+    EXPECT_FALSE(ServeurRelais.TcpEnModeExclusif());
     EXPECT_FALSE(RecordRelais(c.Ident()).ModeExclusif);
 }
 
 // Before its login a client speaks to the relay only: neither its serialised orders nor its
 // exclusive-mode requests reach the main server.
-TEST_F(RelaisEssai, ClientNonLogueNeParlePasAuServeurPrincipal)
+TEST_F(RelaisEssai, NotLoggedInClientDoesNotSpeakToTheMainServer)
 {
     RecenserClassesSerialisation();
     DemarrerRelais();
@@ -64,7 +64,7 @@ TEST_F(RelaisEssai, ClientNonLogueNeParlePasAuServeurPrincipal)
     EXPECT_EQ(Principal.OrdresRecus[0].Ident, ClientRelais.IdentConnexion());
 }
 
-TEST_F(RelaisEssai, ModeExclusifDuServeurPrincipalRepercuteParLeServeurDuRelais)
+TEST_F(RelaisEssai, MainServerExclusiveModeIsPassedOnByTheRelayServer)
 {
     DemarrerRelais();
     TClientExterieur &c = ConnecterClient();
@@ -85,14 +85,14 @@ TEST_F(RelaisEssai, ModeExclusifDuServeurPrincipalRepercuteParLeServeurDuRelais)
         o.append(char((n >> (8 * i)) & 0xFF));
     Principal.CommunicationTcp()->EnvoyerOrdre({ClientRelais.IdentConnexion(), GE_Unique},
                                                CM_MODE_EXCLUSIF_MODIFIE, o.constData(), 8);
-    ASSERT_TRUE(zebtest::AttendreQue([&] { return ServeurRelais.ModeExclusif(); }));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return ServeurRelais.TcpEnModeExclusif(); }));
     EXPECT_TRUE(annonce);
     EXPECT_EQ(demandeur, c.Ident());
     EXPECT_EQ(ServeurRelais.CommunicationTcp()->IdentDemandeurModeExclusif, c.Ident());
     ServeurRelais.SurChangementModeExclusif = nullptr;
 }
 
-TEST_F(RelaisEssai, ReponseSerialiseePourLeRelaisNEstPasTransmise)
+TEST_F(RelaisEssai, SerialisedAnswerForTheRelayIsNotForwarded)
 {
     RecenserClassesSerialisation();
     DemarrerRelais();
@@ -134,7 +134,7 @@ TEST_F(RelaisEssai, ReponseSerialiseePourLeRelaisNEstPasTransmise)
     EXPECT_EQ(c.Client->OrdresEnAttente().size(), 1u);
 }
 
-TEST_F(RelaisEssai, ReponseOrdreUtilAtteintLeSeulClientDeLaSousConnexion)
+TEST_F(RelaisEssai, OrderUtilAnswerReachesOnlyTheSubConnectionsClient)
 {
     DemarrerRelais();
     TClientExterieur &c1 = ConnecterClient();
@@ -147,7 +147,7 @@ TEST_F(RelaisEssai, ReponseOrdreUtilAtteintLeSeulClientDeLaSousConnexion)
     EXPECT_EQ(c2.Tcp().ReponseOrdreUtilParam(), 0);
 }
 
-TEST_F(RelaisEssai, RequeteDuServeurPrincipalEncadreeParLeServeurDuRelais)
+TEST_F(RelaisEssai, MainServerRequestIsFramedByTheRelayServer)
 {
     DemarrerRelais();
     std::vector<QString> evenements;
@@ -168,7 +168,7 @@ TEST_F(RelaisEssai, RequeteDuServeurPrincipalEncadreeParLeServeurDuRelais)
                                     QStringLiteral("client fin"), QStringLiteral("serveur fin")}));
 }
 
-TEST_F(RelaisEssai, BaseDemandeeNoteeSurLeRecordDuClientSansNotification)
+TEST_F(RelaisEssai, RequestedBaseNotedOnTheClientRecordWithoutNotification)
 {
     DemarrerRelais();
     TClientExterieur &c = ConnecterClient();

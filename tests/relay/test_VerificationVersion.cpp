@@ -49,7 +49,7 @@ TypeVersion Version(std::initializer_list<quint8> aNombres)
     return {QList<quint8>(aNombres), QStringLiteral("ZEB")};
 }
 
-class VerificationVersion : public ::testing::Test
+class VersionCheck : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -93,11 +93,11 @@ struct CasVersion {
     int Terminaisons;
 };
 
-class CasVerification : public VerificationVersion, public ::testing::WithParamInterface<CasVersion>
+class VersionCheckCases : public VersionCheck, public ::testing::WithParamInterface<CasVersion>
 {
 };
 
-TEST_P(CasVerification, ResultatMessageEtMiseAJour)
+TEST_P(VersionCheckCases, ResultMessageAndUpdate)
 {
     const CasVersion &cas = GetParam();
     if (cas.MiseAJourPubliee)
@@ -124,7 +124,7 @@ TEST_P(CasVerification, ResultatMessageEtMiseAJour)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Versions, CasVerification,
+    Versions, VersionCheckCases,
     ::testing::Values(
         CasVersion{"Egale", {20, 0, 1, 11}, true, true, false, true, nullptr, 0, 0},
         CasVersion{
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasVersion{"ServeurPrefixe", {20, 0, 1}, true, true, false, false, Superieure, 0, 0}),
     [](const ::testing::TestParamInfo<CasVersion> &aInfo) { return aInfo.param.Nom; });
 
-TEST_F(VerificationVersion, TexteSurDeuxLignes)
+TEST_F(VersionCheck, TextOnTwoLines)
 {
     bool enCours = false;
     EXPECT_FALSE(Sequence->VerifierVersionServeur(Version({20, 0, 1, 10}), enCours));
@@ -159,7 +159,7 @@ TEST_F(VerificationVersion, TexteSurDeuxLignes)
                              "20.0.1.10"));
 }
 
-TEST_F(VerificationVersion, TexteAvecLaMiseEnFormeDeLApplication)
+TEST_F(VersionCheck, TextWithTheApplicationsFormatting)
 {
     std::vector<int> nombres;
     Sequence->FormaterVersion = [&](const TypeVersion &aVersion, int aNombre) {
@@ -175,7 +175,7 @@ TEST_F(VerificationVersion, TexteAvecLaMiseEnFormeDeLApplication)
     EXPECT_EQ(nombres, (std::vector<int>{4, 4}));
 }
 
-TEST_F(VerificationVersion, MiseAJourDejaEnCoursNeMontreNiNeDemarreRien)
+TEST_F(VersionCheck, UpdateAlreadyRunningShowsAndStartsNothing)
 {
     PublierMiseAJour();
     bool enCours = true;
@@ -186,7 +186,7 @@ TEST_F(VerificationVersion, MiseAJourDejaEnCoursNeMontreNiNeDemarreRien)
 }
 
 // Through the client module: a second mismatch arrives while the update is being started.
-TEST_F(VerificationVersion, SecondeDiscordancePendantLeDemarrage)
+TEST_F(VersionCheck, SecondMismatchDuringTheStart)
 {
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IPersonnalisationRelais, Sequence);
     PublierMiseAJour();

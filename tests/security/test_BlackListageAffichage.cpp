@@ -18,7 +18,7 @@ void Remplir(TContexteBlackListage &c)
             QStringLiteral("IdentificationMachine"));
 }
 
-TEST(BlackListageAffichage, TexteSimpleDansLOrdreDesDates)
+TEST(BlackListageAffichage, PlainTextInDateOrder)
 {
     TContexteBlackListage c;
     EXPECT_EQ(c.B.ProduireChainePourAffichageBlackListIP(), QString());
@@ -32,7 +32,7 @@ TEST(BlackListageAffichage, TexteSimpleDansLOrdreDesDates)
                              "No Black-Liste|10.0.0.8|PC-1|10:00:05|0|1|"));
 }
 
-TEST(BlackListageAffichage, TexteSimpleApresPurge)
+TEST(BlackListageAffichage, PlainTextAfterPurge)
 {
     TContexteBlackListage c;
     Remplir(c);
@@ -42,7 +42,7 @@ TEST(BlackListageAffichage, TexteSimpleApresPurge)
                              "No Black-Liste;10.0.0.8;PC-1;10:00:05;0;1;"));
 }
 
-TEST(BlackListageAffichage, TableauHTML)
+TEST(BlackListageAffichage, HtmlTable)
 {
     TContexteBlackListage c;
     const QString entete = QStringLiteral(

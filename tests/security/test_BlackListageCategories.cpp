@@ -10,7 +10,7 @@
 namespace
 {
 
-TEST(AdresseIP, LectureDesFormesAdmisesEtDesTextesInvalides)
+TEST(IpAddress, ReadsAcceptedFormsAndRejectsInvalidTexts)
 {
     const struct {
         const char *Texte;
@@ -34,7 +34,7 @@ TEST(AdresseIP, LectureDesFormesAdmisesEtDesTextesInvalides)
             << c.Texte;
 }
 
-TEST(AdresseIP, ComparaisonOctetParOctet)
+TEST(IpAddress, ByteByByteComparison)
 {
     EXPECT_LT(ComparerAdresses(LireAdresseIP("10.0.1.250"), LireAdresseIP("10.0.2.1")), 0);
     EXPECT_GT(ComparerAdresses(LireAdresseIP("11.0.0.0"), LireAdresseIP("10.255.255.255")), 0);
@@ -43,7 +43,7 @@ TEST(AdresseIP, ComparaisonOctetParOctet)
 
 // Ranges whose ends differ in one or several octets: an address belongs exactly when it lies
 // between the ends in address order.
-TEST(BlackListageCategories, PlagesAvecOuSansChangementDOctet)
+TEST(BlackListageCategories, RangesWithOrWithoutByteChange)
 {
     const struct {
         const char *Debut, *Fin;
@@ -87,7 +87,7 @@ TEST(BlackListageCategories, PlagesAvecOuSansChangementDOctet)
 }
 
 // Many random ranges and addresses near their ends, compared with the plain order test.
-TEST(BlackListageCategories, AppartenanceEgaleALOrdreDesAdresses)
+TEST(BlackListageCategories, MembershipMatchesAddressOrder)
 {
     std::mt19937 alea(1234);
     std::uniform_int_distribution<quint32> tout;
@@ -124,7 +124,7 @@ TEST(BlackListageCategories, AppartenanceEgaleALOrdreDesAdresses)
             }
 }
 
-TEST(TableHashCodingIP, MarquesDUnePlageQuiChangeDOctet)
+TEST(TableHashCodingIP, MarksOfARangeThatChangesByte)
 {
     TTableHashCodingIP table;
     table.MarquerPlage(LireAdresseIP("10.0.1.200"), LireAdresseIP("10.0.2.100"), 4);
@@ -146,7 +146,7 @@ TEST(TableHashCodingIP, MarquesDUnePlageQuiChangeDOctet)
     EXPECT_FALSE(table.Marque(1, 10, 4));
 }
 
-TEST(BlackListageCategories, AdresseSeuleEtCategoriesSeparees)
+TEST(BlackListageCategories, SingleAddressAndSeparateCategories)
 {
     TContexteBlackListage c;
     c.B.AutorisationIP(QStringLiteral("1.2.3.4"),
@@ -163,7 +163,7 @@ TEST(BlackListageCategories, AdresseSeuleEtCategoriesSeparees)
                                       ParametreSecuriteClientServeur_AdressePrivilegiee));
 }
 
-TEST(BlackListageCategories, ControleeEtInterditeSuiventLeModeDeGestion)
+TEST(BlackListageCategories, ControlledAndForbiddenFollowTheManagementMode)
 {
     TContexteBlackListage c;
     const QString ip = QStringLiteral("8.8.8.8");
@@ -175,7 +175,7 @@ TEST(BlackListageCategories, ControleeEtInterditeSuiventLeModeDeGestion)
     EXPECT_TRUE(c.B.EstDansCategorie(ip, ParametreSecuriteClientServeur_AdresseInderdite));
 }
 
-TEST(BlackListageCategories, TypesDApplication)
+TEST(BlackListageCategories, ApplicationKinds)
 {
     TContexteBlackListage c;
     const QString relais = QStringLiteral("10.9.0.1"), autre = QStringLiteral("10.9.1.1");

@@ -325,17 +325,17 @@ void PrintTo(const TypeCas &cas, std::ostream *flux)
     *flux << cas.Nom;
 }
 
-class BlackListageCas : public ::testing::TestWithParam<TypeCas>
+class BlackListingCases : public ::testing::TestWithParam<TypeCas>
 {
 };
 
-TEST_P(BlackListageCas, Scenario)
+TEST_P(BlackListingCases, Scenario)
 {
     TContexteBlackListage contexte;
     GetParam().Scenario(contexte);
 }
 
-INSTANTIATE_TEST_SUITE_P(CasLimites, BlackListageCas, ::testing::ValuesIn(Cas),
+INSTANTIATE_TEST_SUITE_P(CasLimites, BlackListingCases, ::testing::ValuesIn(Cas),
                          [](const ::testing::TestParamInfo<TypeCas> &info) {
                              return std::string(info.param.Nom);
                          });

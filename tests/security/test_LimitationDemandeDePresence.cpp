@@ -52,14 +52,14 @@ private:
     quint32 FSourceSuivante = 0x0A000001; // 10.0.0.1
 };
 
-TEST_F(LimitationDemandeDePresence, ValeursInitiales)
+TEST_F(LimitationDemandeDePresence, InitialValues)
 {
     EXPECT_EQ(L.NombreSignalerPresenceParSecondeMaximum(), 5u);
     EXPECT_EQ(L.DelaiLimitationPourLesDemandesDePresenceEnSecondes(), 10u);
     EXPECT_FALSE(L.EnLimitation());
 }
 
-TEST_F(LimitationDemandeDePresence, Maximum100Le102eDemarreLaLimitation)
+TEST_F(LimitationDemandeDePresence, Maximum100The102ndStartsTheLimitation)
 {
     L.SetNombreSignalerPresenceParSecondeMaximum(100);
     L.SetDelaiLimitationPourLesDemandesDePresenceEnSecondes(20);
@@ -78,7 +78,7 @@ TEST_F(LimitationDemandeDePresence, Maximum100Le102eDemarreLaLimitation)
     EXPECT_FALSE(L.EnLimitation());
 }
 
-TEST_F(LimitationDemandeDePresence, UneNouvelleSecondeRemetLeCompteAZero)
+TEST_F(LimitationDemandeDePresence, ANewSecondResetsTheCount)
 {
     L.SetNombreSignalerPresenceParSecondeMaximum(3);
     EXPECT_EQ(Envoyer(4), 4);
@@ -89,7 +89,7 @@ TEST_F(LimitationDemandeDePresence, UneNouvelleSecondeRemetLeCompteAZero)
     EXPECT_TRUE(L.EnLimitation());
 }
 
-TEST_F(LimitationDemandeDePresence, DureeNulleFinitUneSecondePlusTard)
+TEST_F(LimitationDemandeDePresence, ZeroDurationEndsOneSecondLater)
 {
     L.SetNombreSignalerPresenceParSecondeMaximum(1000);
     L.SetDelaiLimitationPourLesDemandesDePresenceEnSecondes(0);
@@ -103,7 +103,7 @@ TEST_F(LimitationDemandeDePresence, DureeNulleFinitUneSecondePlusTard)
     EXPECT_FALSE(L.EnLimitation());
 }
 
-TEST_F(LimitationDemandeDePresence, HistoriqueDesVingtPlusRecentsDuPlusRecentAuPlusAncien)
+TEST_F(LimitationDemandeDePresence, HistoryOfTheTwentyLatestNewestFirst)
 {
     L.SetNombreSignalerPresenceParSecondeMaximum(1);
     L.SetDelaiLimitationPourLesDemandesDePresenceEnSecondes(0);
@@ -120,13 +120,13 @@ TEST_F(LimitationDemandeDePresence, HistoriqueDesVingtPlusRecentsDuPlusRecentAuP
     EXPECT_TRUE(attendus.first().startsWith(QStringLiteral("10/03/2026 14:30:")));
 }
 
-TEST_F(LimitationDemandeDePresence, HistoriqueVideDonneDesTextesVides)
+TEST_F(LimitationDemandeDePresence, EmptyHistoryGivesEmptyTexts)
 {
     EXPECT_EQ(L.ProduireChainePourAffichageHTMLEvenementLimitationDemandeDePresence(), QString());
     EXPECT_EQ(L.ProduireChainePourAffichageEvenementLimitationDemandeDePresence(), QString());
 }
 
-TEST_F(LimitationDemandeDePresence, TextesDeLHistorique)
+TEST_F(LimitationDemandeDePresence, HistoryTexts)
 {
     L.SetNombreSignalerPresenceParSecondeMaximum(1);
     L.SetDelaiLimitationPourLesDemandesDePresenceEnSecondes(0);
@@ -152,7 +152,7 @@ TEST_F(LimitationDemandeDePresence, TextesDeLHistorique)
 constexpr quint32 SOURCE_A = 0xC0A80105; // 192.168.1.5
 constexpr quint32 SOURCE_B = 0xC0A80106;
 
-TEST_F(LimitationDemandeDePresence, UneSourceNeDepassePasSaPartDuMaximum)
+TEST_F(LimitationDemandeDePresence, ASourceStaysWithinItsShareOfTheMaximum)
 {
     struct Cas {
         quint32 Maximum;
@@ -172,7 +172,7 @@ TEST_F(LimitationDemandeDePresence, UneSourceNeDepassePasSaPartDuMaximum)
     }
 }
 
-TEST_F(LimitationDemandeDePresence, LesRefusDUneSourceNeConsommentPasLeBudgetDesAutres)
+TEST_F(LimitationDemandeDePresence, ASourcesRefusalsDoNotSpendTheOthersBudget)
 {
     L.SetNombreSignalerPresenceParSecondeMaximum(100);
     L.SetDelaiLimitationPourLesDemandesDePresenceEnSecondes(20);
@@ -186,7 +186,7 @@ TEST_F(LimitationDemandeDePresence, LesRefusDUneSourceNeConsommentPasLeBudgetDes
     EXPECT_FALSE(Autoriser());
 }
 
-TEST_F(LimitationDemandeDePresence, LaPartRevientALaSecondeSuivante)
+TEST_F(LimitationDemandeDePresence, TheShareComesBackTheNextSecond)
 {
     L.SetNombreSignalerPresenceParSecondeMaximum(100);
     EXPECT_EQ(EnvoyerDepuis(SOURCE_A, 50), 10);
@@ -196,7 +196,7 @@ TEST_F(LimitationDemandeDePresence, LaPartRevientALaSecondeSuivante)
     EXPECT_EQ(EnvoyerDepuis(SOURCE_A, 50), 10);
 }
 
-TEST_F(LimitationDemandeDePresence, LaTableDesSourcesResteBornee)
+TEST_F(LimitationDemandeDePresence, TheSourceTableStaysBounded)
 {
     // A maximum that is never reached, so that only the table limits what is counted.
     L.SetNombreSignalerPresenceParSecondeMaximum(10000000);
@@ -220,7 +220,7 @@ std::vector<TypeEcritureJournal> LignesTitrees(const TJournalEspion &aJournal,
     return lignes;
 }
 
-TEST_F(LimitationDemandeDePresence, UneSourceSatureeEstJournaliseeUneFoisParIntervalle)
+TEST_F(LimitationDemandeDePresence, ASaturatedSourceIsJournaledOncePerInterval)
 {
     TJournalPublie journal;
     L.SetNombreSignalerPresenceParSecondeMaximum(100);
@@ -240,7 +240,7 @@ TEST_F(LimitationDemandeDePresence, UneSourceSatureeEstJournaliseeUneFoisParInte
     EXPECT_EQ(journal.Espion->Ecritures.size(), 3u) << "the port itself was never limited";
 }
 
-TEST_F(LimitationDemandeDePresence, UneLimitationEstJournaliseeUneFoisParIntervalle)
+TEST_F(LimitationDemandeDePresence, ALimitationIsJournaledOncePerInterval)
 {
     TJournalPublie journal;
     L.SetNombreSignalerPresenceParSecondeMaximum(50);

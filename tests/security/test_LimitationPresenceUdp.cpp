@@ -43,7 +43,7 @@ void PrintTo(const CasInondation &aCas, std::ostream *aFlux)
     *aFlux << aCas.Nom;
 }
 
-class EquitePresence : public ::testing::TestWithParam<CasInondation>
+class PresenceFairness : public ::testing::TestWithParam<CasInondation>
 {
 protected:
     static constexpr int DatagrammesParSalve = 100;
@@ -79,7 +79,7 @@ protected:
     TCommunicationUdpServeur Serveur;
 };
 
-TEST_P(EquitePresence, UneAdresseQuiInondeNeFaitPasTaireLesAutres)
+TEST_P(PresenceFairness, AFloodingAddressDoesNotSilenceTheOthers)
 {
     const CasInondation &cas = GetParam();
     // 127/8 is all loopback: two addresses stand for two machines.
@@ -114,7 +114,7 @@ TEST_P(EquitePresence, UneAdresseQuiInondeNeFaitPasTaireLesAutres)
     EXPECT_EQ(lignes, cas.LignesJournal);
 }
 
-TEST(LimitationPresenceUdp, FloodAboveTheMaximumIsCutForTheLimitationsDuration)
+TEST(UdpPresenceLimitation, FloodAboveTheMaximumIsCutForTheLimitationsDuration)
 {
     platform::THorlogeFixee horloge(platform::EncoderDateHeure(2026, 3, 2, 10, 0, 30));
     auto limitation = std::make_shared<TClassLimitationDemandeDePresence>();
@@ -145,7 +145,7 @@ TEST(LimitationPresenceUdp, FloodAboveTheMaximumIsCutForTheLimitationsDuration)
 
 // 20,000 requests last 100 s of the frozen clock (lines at 0 and 60 s); 2,000 garbage
 // datagrams last 10 s and are never answered.
-INSTANTIATE_TEST_SUITE_P(Inondations, EquitePresence,
+INSTANTIATE_TEST_SUITE_P(Inondations, PresenceFairness,
                          ::testing::Values(CasInondation{"Demandes", DemandePresence, 20000, 1000,
                                                          2},
                                            CasInondation{"Rebut", Rebut, 2000, 0, 1}),

@@ -81,7 +81,7 @@ QByteArray Lire(const QString &aChemin)
     return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
 }
 
-TEST(JournalConnexions, EnteteEtLignesDUnInstantane)
+TEST(ConnectionsJournal, HeaderAndLinesOfASnapshot)
 {
     const TDateTime moment = EncoderDateHeure(2012, 5, 31, 8, 5, 9);
     EXPECT_EQ(TJournalConnexions::NomFichier(moment), QStringLiteral("2012-05-31.log"));
@@ -99,7 +99,7 @@ TEST(JournalConnexions, EnteteEtLignesDUnInstantane)
                     .contains("<br>\r\n\r\n<table>"));
 }
 
-class JournalDesConnexions : public ::testing::Test
+class ConnectionsJournalFile : public ::testing::Test
 {
 protected:
     void SetUp() override { C.Creer(); }
@@ -111,7 +111,7 @@ protected:
     TContexteParametresSecurite C;
 };
 
-TEST_F(JournalDesConnexions, PremierInstantaneDuJourAvecEnteteLesSuivantsAjoutes)
+TEST_F(ConnectionsJournalFile, FirstSnapshotOfTheDayWithHeaderNextOnesAppended)
 {
     for (int i = 0; i < 3; ++i)
         C.Echec(QStringLiteral("10.0.0.7"));
@@ -141,7 +141,7 @@ TEST_F(JournalDesConnexions, PremierInstantaneDuJourAvecEnteteLesSuivantsAjoutes
     EXPECT_TRUE(Lire(Chemin("2026-03-11.log")).startsWith(EnteteAttendue("11/03/2026")));
 }
 
-TEST_F(JournalDesConnexions, FichierVideExistantRecoitLEntete)
+TEST_F(ConnectionsJournalFile, ExistingEmptyFileGetsTheHeader)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(Chemin("2026-03-10.log")).path()));
     QFile vide(Chemin("2026-03-10.log"));
@@ -151,7 +151,7 @@ TEST_F(JournalDesConnexions, FichierVideExistantRecoitLEntete)
     EXPECT_TRUE(Lire(Chemin("2026-03-10.log")).startsWith(EnteteAttendue("10/03/2026")));
 }
 
-TEST_F(JournalDesConnexions, FichierTenuParUnAutreEcrivainRienNEstEcrit)
+TEST_F(ConnectionsJournalFile, FileHeldByAnotherWriterNothingIsWritten)
 {
     C.P->EcrireJournalConnexions();
     const QString chemin = Chemin("2026-03-10.log");
@@ -168,7 +168,7 @@ TEST_F(JournalDesConnexions, FichierTenuParUnAutreEcrivainRienNEstEcrit)
     EXPECT_EQ(Lire(chemin), avant);
 }
 
-TEST_F(JournalDesConnexions, DossierImpossibleErreurVersLeJournalDEvenementsEtTimerContinue)
+TEST_F(ConnectionsJournalFile, ImpossibleFolderErrorGoesToTheEventJournalAndTimerGoesOn)
 {
     // A file where the journal folder should be.
     QFile bouchon(QDir(C.Dossier.path()).filePath(QStringLiteral("journaux")));
@@ -196,7 +196,7 @@ TEST_F(JournalDesConnexions, DossierImpossibleErreurVersLeJournalDEvenementsEtTi
     EXPECT_TRUE(Lire(Chemin("2026-03-10.log")).startsWith(EnteteAttendue("10/03/2026")));
 }
 
-TEST_F(JournalDesConnexions, FournisseurLogStatistiquesDonneLaVeille)
+TEST_F(ConnectionsJournalFile, StatisticsLogProviderGivesThePreviousDay)
 {
     EXPECT_EQ(C.P->NomLogStatistiques(), QStringLiteral("ConnexionsTCP"));
     EXPECT_EQ(C.P->NomFichierLogStatistiques(), Chemin("2026-03-09.log"));

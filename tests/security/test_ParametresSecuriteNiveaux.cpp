@@ -58,13 +58,13 @@ const TypeNiveauAttendu Niveaux[] = {
      false, 1800000},
 };
 
-class NiveauxSecurite : public ::testing::TestWithParam<TypeNiveauAttendu>
+class SecurityLevels : public ::testing::TestWithParam<TypeNiveauAttendu>
 {
 protected:
     TContexteParametresSecurite C;
 };
 
-TEST_P(NiveauxSecurite, ReglagesDuNiveau)
+TEST_P(SecurityLevels, LevelSettings)
 {
     const TypeNiveauAttendu &n = GetParam();
     C.Creer();
@@ -109,7 +109,7 @@ TEST_P(NiveauxSecurite, ReglagesDuNiveau)
     EXPECT_EQ(C.P->TimerJournal().interval(), n.Intervalle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tous, NiveauxSecurite, ::testing::ValuesIn(Niveaux), [](const auto &info) {
+INSTANTIATE_TEST_SUITE_P(Tous, SecurityLevels, ::testing::ValuesIn(Niveaux), [](const auto &info) {
     return "Niveau" + std::to_string(info.param.Niveau);
 });
 
@@ -120,7 +120,7 @@ protected:
     TContexteParametresSecurite C;
 };
 
-TEST_F(ParametresSecurite, ParDefautNiveau3CompteParAdresseSeule)
+TEST_F(ParametresSecurite, ByDefaultLevel3CountsByAddressOnly)
 {
     EXPECT_EQ(C.P->NiveauSecurite(), 3);
     EXPECT_TRUE(C.B.BLackListageUniquementParIP());
@@ -139,7 +139,7 @@ TEST_F(ParametresSecurite, ParDefautNiveau3CompteParAdresseSeule)
     EXPECT_FALSE(C.Autoriser(A, PC2));
 }
 
-TEST_F(ParametresSecurite, ModeMachineCompteAussiParPosteSeuilAdresseCentFois)
+TEST_F(ParametresSecurite, MachineModeAlsoCountsByMachineAddressThresholdHundredfold)
 {
     C.Echec(A); // forgotten by the switch
     C.P->SetModeMachine(true);
@@ -162,7 +162,7 @@ TEST_F(ParametresSecurite, ModeMachineCompteAussiParPosteSeuilAdresseCentFois)
     EXPECT_EQ(C.TexteStocke("MODEMACHINE"), QStringLiteral("false"));
 }
 
-TEST_F(ParametresSecurite, ModePasDeBlacklistageMultiplieLesSeuilsEtOublieLesPoints)
+TEST_F(ParametresSecurite, NoBlackListingModeMultipliesThresholdsAndForgetsPoints)
 {
     C.Echec(A);
     C.Echec(A);
@@ -180,7 +180,7 @@ TEST_F(ParametresSecurite, ModePasDeBlacklistageMultiplieLesSeuilsEtOublieLesPoi
     EXPECT_TRUE(C.Autoriser(A));
 }
 
-TEST_F(ParametresSecurite, Niveau3Vers1GardeLesSeuilsMaisNeSuspendPlus)
+TEST_F(ParametresSecurite, Level3To1KeepsThresholdsButSuspendsNoMore)
 {
     for (int i = 0; i < 3; ++i)
         C.Echec(A);
@@ -198,7 +198,7 @@ TEST_F(ParametresSecurite, Niveau3Vers1GardeLesSeuilsMaisNeSuspendPlus)
     EXPECT_FALSE(C.B.Enregistrement(A, QString())->EnBlacklist);
 }
 
-TEST_F(ParametresSecurite, ReappliquerLeNiveau1NeMultipliePasDeuxFois)
+TEST_F(ParametresSecurite, ReapplyingLevel1DoesNotMultiplyTwice)
 {
     C.P->SetModeMachine(true);
     C.P->SetModePasDeBlacklistage(true);
@@ -213,7 +213,7 @@ TEST_F(ParametresSecurite, ReappliquerLeNiveau1NeMultipliePasDeuxFois)
     EXPECT_EQ(C.B.LimiteBlackListage(false), 30000u);
 }
 
-TEST_F(ParametresSecurite, NiveauHorsBornesNeChangeAucunReglageDeNiveau)
+TEST_F(ParametresSecurite, OutOfBoundsLevelChangesNoLevelSetting)
 {
     C.P->AppliquerParametres(TContexteParametresSecurite::Texte(4));
     C.P->AppliquerParametres(TContexteParametresSecurite::Texte(7));
@@ -225,7 +225,7 @@ TEST_F(ParametresSecurite, NiveauHorsBornesNeChangeAucunReglageDeNiveau)
     EXPECT_EQ(C.L.DelaiLimitationPourLesDemandesDePresenceEnSecondes(), 30u);
 }
 
-TEST(ParametresSecuriteTimer, ArreteTantQueLeNiveauNEstPasApplique)
+TEST(ParametresSecuriteTimer, StoppedUntilTheLevelIsApplied)
 {
     TContexteParametresSecurite c;
     TParametreSecuriteClientServeur p(c.Persistance);
@@ -237,7 +237,7 @@ TEST(ParametresSecuriteTimer, ArreteTantQueLeNiveauNEstPasApplique)
     EXPECT_TRUE(p.TimerJournal().isActive());
 }
 
-TEST_F(ParametresSecurite, TimerDuJournalSuitLeNiveau)
+TEST_F(ParametresSecurite, JournalTimerFollowsTheLevel)
 {
     const struct {
         int Niveau;

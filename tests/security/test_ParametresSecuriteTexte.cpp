@@ -14,7 +14,7 @@ const QString TexteParDefaut =
 
 using C_ = TContexteParametresSecurite;
 
-TEST(TexteParametresSecurite, LectureDesEntiers)
+TEST(SecuritySettingsText, ReadingIntegers)
 {
     const struct {
         const char *Texte;
@@ -50,7 +50,7 @@ TEST(TexteParametresSecurite, LectureDesEntiers)
     }
 }
 
-TEST(TexteParametresSecurite, NomsDesCategories)
+TEST(SecuritySettingsText, CategoryNames)
 {
     const char *noms[] = {"ParametreSecuriteClientServeur_Erreur",
                           "ParametreSecuriteClientServeur_Aucune",
@@ -74,7 +74,7 @@ TEST(TexteParametresSecurite, NomsDesCategories)
             << inconnu;
 }
 
-TEST(TexteParametresSecurite, ConstructionDesEntrees)
+TEST(SecuritySettingsText, BuildingTheEntries)
 {
     EXPECT_EQ(TexteParametresSecuriteParDefaut(), TexteParDefaut);
     EXPECT_EQ(EntreeIP(QString(), QString(), ParametreSecuriteClientServeur_AdresseRelais,
@@ -98,7 +98,7 @@ TEST(TexteParametresSecurite, ConstructionDesEntrees)
 // ---------------------------------------------------------------------------------------
 // Applying a text
 
-class TexteApplique : public ::testing::Test
+class AppliedText : public ::testing::Test
 {
 public:
     void SetUp() override { C.Creer(); }
@@ -112,10 +112,10 @@ public:
 struct TypeCasTexte {
     const char *Nom;
     QString Texte;
-    std::function<void(TexteApplique &)> Verifier;
+    std::function<void(AppliedText &)> Verifier;
 };
 
-class TextesAppliques : public TexteApplique, public ::testing::WithParamInterface<TypeCasTexte>
+class AppliedTexts : public AppliedText, public ::testing::WithParamInterface<TypeCasTexte>
 {
 };
 
@@ -124,7 +124,7 @@ const TypeCasTexte CasTextes[] = {
      C_::Texte(3, false, false,
                C_::EntreeIP("10.0.0.9", "10.0.0.1", CategorieControlee) +
                    C_::EntreeIP("192.168.1.5", "192.168.1.5", CategoriePrivilegiee)),
-     [](TexteApplique &t) {
+     [](AppliedText &t) {
          EXPECT_FALSE(t.C.B.GererParInterdiction());
          EXPECT_TRUE(t.Dans("10.0.0.1", ParametreSecuriteClientServeur_AdresseControlee));
          EXPECT_TRUE(t.Dans("10.0.0.5", ParametreSecuriteClientServeur_AdresseControlee));
@@ -139,7 +139,7 @@ const TypeCasTexte CasTextes[] = {
      C_::Texte(3, true, true,
                C_::EntreeIP("172.16.0.1", "172.16.0.9", CategorieServeurHttp) +
                    C_::EntreeIP("", "", CategorieServeurHttp, CategorieClient)),
-     [](TexteApplique &t) {
+     [](AppliedText &t) {
          EXPECT_TRUE(t.C.P->FiltrageDesApplications());
          EXPECT_TRUE(t.C.B.FiltrageDesApplications());
          EXPECT_FALSE(t.C.B.EstUneIPClientAutorise(QStringLiteral("172.16.0.4")));
@@ -151,24 +151,24 @@ const TypeCasTexte CasTextes[] = {
      C_::Texte(3, true, false,
                C_::EntreeIP("10.0.0.1", "10.0.0.9",
                             QStringLiteral("ParametreSecuriteClientServeur_adresseprivilegiee"))),
-     [](TexteApplique &t) {
+     [](AppliedText &t) {
          EXPECT_FALSE(t.Dans("10.0.0.5", ParametreSecuriteClientServeur_AdressePrivilegiee));
          EXPECT_TRUE(t.Dans("10.0.0.5", ParametreSecuriteClientServeur_Erreur));
      }},
     {"LectureArreteeALaPremiereEntreeVide",
      QStringLiteral("version 1.0;NiveauSecurite:2;;NiveauSecurite:4;") +
          C_::EntreeIP("10.0.0.1", "10.0.0.9", CategoriePrivilegiee),
-     [](TexteApplique &t) {
+     [](AppliedText &t) {
          EXPECT_EQ(t.C.P->NiveauSecurite(), 2);
          EXPECT_FALSE(t.Dans("10.0.0.5", ParametreSecuriteClientServeur_AdressePrivilegiee));
      }},
     {"EntreesInconnuesIgnorees",
      QStringLiteral("version 1.0;Commentaire:x;BOOLEAN:Autre:oui;Bizarre;NiveauSecurite:4;"),
-     [](TexteApplique &t) { EXPECT_EQ(t.C.P->NiveauSecurite(), 4); }},
+     [](AppliedText &t) { EXPECT_EQ(t.C.P->NiveauSecurite(), 4); }},
     {"AutreVersionVideLesListesEtGardeLeReste",
      QStringLiteral("version 2.0;NiveauSecurite:4;BOOLEAN:GererParInterdiction:0;") +
          C_::EntreeIP("10.0.0.1", "10.0.0.9", CategoriePrivilegiee),
-     [](TexteApplique &t) {
+     [](AppliedText &t) {
          EXPECT_EQ(t.C.P->NiveauSecurite(), 3);
          EXPECT_TRUE(t.C.P->GererParInterdiction());
          EXPECT_EQ(t.C.B.TableBlackListageCSPrivilegeIP().Nombre(), 0u);
@@ -176,7 +176,7 @@ const TypeCasTexte CasTextes[] = {
      }},
 };
 
-TEST_P(TextesAppliques, Application)
+TEST_P(AppliedTexts, Application)
 {
     // A privileged address from an earlier text must not survive the new one.
     C.P->AppliquerParametres(
@@ -190,10 +190,10 @@ TEST_P(TextesAppliques, Application)
     GetParam().Verifier(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, TextesAppliques, ::testing::ValuesIn(CasTextes),
+INSTANTIATE_TEST_SUITE_P(Cas, AppliedTexts, ::testing::ValuesIn(CasTextes),
                          [](const auto &info) { return std::string(info.param.Nom); });
 
-TEST_F(TexteApplique, ValeurNonEntiereLeveLErreurEtGardeCeQuiAEteLu)
+TEST_F(AppliedText, NonIntegerValueRaisesAndKeepsWhatWasRead)
 {
     const struct {
         QString Texte;
@@ -228,7 +228,7 @@ TEST_F(TexteApplique, ValeurNonEntiereLeveLErreurEtGardeCeQuiAEteLu)
     }
 }
 
-TEST_F(TexteApplique, LeNiveauLuRegleLeLimiteurAussitot)
+TEST_F(AppliedText, TheLevelReadSetsTheLimiterAtOnce)
 {
     try {
         C.P->AppliquerParametres(
@@ -243,7 +243,7 @@ TEST_F(TexteApplique, LeNiveauLuRegleLeLimiteurAussitot)
 // ---------------------------------------------------------------------------------------
 // Stored form
 
-TEST(FormeStockee, EcritureRemplaceLElementEtEnregistre)
+TEST(StoredForm, WritingReplacesTheElementAndSaves)
 {
     TContexteParametresSecurite c;
     c.Creer();
@@ -265,7 +265,7 @@ TEST(FormeStockee, EcritureRemplaceLElementEtEnregistre)
                                     QStringLiteral("MODEMACHINE=false")}));
 }
 
-TEST(FormeStockee, SansElementLeTexteParDefautEstAppliqueEtStocke)
+TEST(StoredForm, WithoutElementTheDefaultTextIsAppliedAndStored)
 {
     TContexteParametresSecurite c;
     c.Creer();
@@ -276,7 +276,7 @@ TEST(FormeStockee, SansElementLeTexteParDefautEstAppliqueEtStocke)
     EXPECT_FALSE(c.P->GetModePasDeBlacklistage());
 }
 
-TEST(FormeStockee, LectureAuConstructeurPuisApplicationParChargerEtAppliquer)
+TEST(StoredForm, ReadAtConstructionThenAppliedByChargerEtAppliquer)
 {
     TContexteParametresSecurite c;
     const QString texte =
@@ -302,7 +302,7 @@ TEST(FormeStockee, LectureAuConstructeurPuisApplicationParChargerEtAppliquer)
     EXPECT_EQ(p.TimerJournal().interval(), 600000);
 }
 
-TEST(FormeStockee, SeulTrueSansCasseVautVrai)
+TEST(StoredForm, OnlyTrueInAnyCaseIsTrue)
 {
     for (const char *texte : {"yes", "1", "", "vrai", "truee"}) {
         TContexteParametresSecurite c;
@@ -316,7 +316,7 @@ TEST(FormeStockee, SeulTrueSansCasseVautVrai)
 // ---------------------------------------------------------------------------------------
 // Display text
 
-TEST_F(TexteApplique, ChainePourAffichage)
+TEST_F(AppliedText, DisplayString)
 {
     EXPECT_EQ(C.P->ChainePourAffichage(),
               QStringLiteral("IPPosteConnecte??PosteConnecteIdentifie??DateHeureSaturation??"));
@@ -326,7 +326,7 @@ TEST_F(TexteApplique, ChainePourAffichage)
                              "?PosteConnecteIdentifie??DateHeureSaturation??"));
 }
 
-TEST(ChainePourAffichage, SansObjetsBranchesLesSectionsSontVides)
+TEST(DisplayString, WithoutConnectedObjectsTheSectionsAreEmpty)
 {
     TContexteParametresSecurite c;
     TParametreSecuriteClientServeur p(c.Persistance);

@@ -12,7 +12,7 @@ using namespace octets;
 
 namespace
 {
-class ObjetsTest : public ::testing::Test
+class ObjectsTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { RecenserClassesTest(); }
@@ -67,27 +67,27 @@ QByteArray FormeCompleteAttendue()
 }
 } // namespace
 
-TEST_F(ObjetsTest, NilObjectIsTheStringNil)
+TEST_F(ObjectsTest, NilObjectIsTheStringNil)
 {
     EXPECT_EQ(Ecrire(nullptr, TFSComplet::Mode()), Hex("03000000 4e494c"));
     EXPECT_EQ(Lire(Hex("03000000 4e494c"), TFSComplet::Mode()), nullptr);
 }
 
-TEST_F(ObjetsTest, NilResultOfAnOrderIsWrittenAsNil)
+TEST_F(ObjectsTest, NilResultOfAnOrderIsWrittenAsNil)
 {
     TCommandeReseau commande;
     EXPECT_EQ(Ecrire(&commande, TFSModeReponse::Mode()),
               Chaine("TCOMMANDERESEAU") + Parametre("ResultatTraiter", Hex("03000000") + "NIL"));
 }
 
-TEST_F(ObjetsTest, WholeFormIsEveryParameterInDeclarationOrder)
+TEST_F(ObjectsTest, WholeFormIsEveryParameterInDeclarationOrder)
 {
     const auto objet = ObjetRempli();
     EXPECT_EQ(Ecrire(objet.get(), TFSComplet::Mode()).toHex(' '),
               FormeCompleteAttendue().toHex(' '));
 }
 
-TEST_F(ObjetsTest, WholeFormReadsBackEveryValueAndGivesTheSameBytes)
+TEST_F(ObjectsTest, WholeFormReadsBackEveryValueAndGivesTheSameBytes)
 {
     const auto lu = std::dynamic_pointer_cast<TObjetTestParametres>(
         Lire(FormeCompleteAttendue(), TFSComplet::Mode()));
@@ -104,7 +104,7 @@ TEST_F(ObjetsTest, WholeFormReadsBackEveryValueAndGivesTheSameBytes)
     EXPECT_EQ(Ecrire(lu.get(), TFSComplet::Mode()), FormeCompleteAttendue());
 }
 
-TEST_F(ObjetsTest, SingleParameterTakesEightBytesAndReadsBackExactly)
+TEST_F(ObjectsTest, SingleParameterTakesEightBytesAndReadsBackExactly)
 {
     TObjetTestParametres objet;
     objet.ParametreDe<TParametreSingle>(4).SetValeur(0.5f);
@@ -119,7 +119,7 @@ TEST_F(ObjetsTest, SingleParameterTakesEightBytesAndReadsBackExactly)
     EXPECT_EQ(relu.ParametreDe<TParametreSingle>(4).Valeur(), 0.5f);
 }
 
-TEST_F(ObjetsTest, ReadingReplacesTheParameterNameAndBookkeepingAndIgnoresTheFirstByte)
+TEST_F(ObjectsTest, ReadingReplacesTheParameterNameAndBookkeepingAndIgnoresTheFirstByte)
 {
     QByteArray octets = FormeCompleteAttendue();
     const QByteArray ancien = Octet(0) + Chaine("Cardinal");
@@ -131,7 +131,7 @@ TEST_F(ObjetsTest, ReadingReplacesTheParameterNameAndBookkeepingAndIgnoresTheFir
     EXPECT_EQ(lu->ParametreDe<TParametreCardinal>(0).Valeur(), 7u);
 }
 
-TEST_F(ObjetsTest, RequestFormIsReplyExpectedThenTheRequestParameters)
+TEST_F(ObjectsTest, RequestFormIsReplyExpectedThenTheRequestParameters)
 {
     TRequeteTest requete;
     requete.ParametreDe<TParametreString>(1).SetValeur(QStringLiteral("é"));
@@ -144,7 +144,7 @@ TEST_F(ObjetsTest, RequestFormIsReplyExpectedThenTheRequestParameters)
                             Chaine("TERREUR") + Le32(0) + Chaine("pas dans la requête")));
 }
 
-TEST_F(ObjetsTest, ResultTreeIsItsChildCountThenEachChild)
+TEST_F(ObjectsTest, ResultTreeIsItsChildCountThenEachChild)
 {
     TResultat arbre;
     arbre.AjouterResultat(std::make_shared<TErreur>(QStringLiteral("a")));
@@ -162,14 +162,14 @@ TEST_F(ObjetsTest, ResultTreeIsItsChildCountThenEachChild)
     EXPECT_EQ(lu->Resultat(1), nullptr);
 }
 
-TEST_F(ObjetsTest, ResultChildThatIsNotAResultIsRefused)
+TEST_F(ObjectsTest, ResultChildThatIsNotAResultIsRefused)
 {
     EXPECT_THROW(Lire(Chaine("TRESULTAT") + Le32(1) + Chaine("TCOMMANDERESEAU") + Hex("00"),
                       TFSModeRequete::Mode()),
                  EReadError);
 }
 
-TEST_F(ObjetsTest, SerialisableExceptionContentIsItsMessage)
+TEST_F(ObjectsTest, SerialisableExceptionContentIsItsMessage)
 {
     EExceptionSerialisable exception(QStringLiteral("Problème"));
     const QByteArray attendu = Chaine("EEXCEPTIONSERIALISABLE") + Chaine("Probl\xC3\xA8me");
@@ -181,7 +181,7 @@ TEST_F(ObjetsTest, SerialisableExceptionContentIsItsMessage)
     EXPECT_STREQ(lue->what(), "Problème");
 }
 
-TEST_F(ObjetsTest, TruncatedObjectWithoutRaiseOnErrorGivesMinusOneAndNoObject)
+TEST_F(ObjectsTest, TruncatedObjectWithoutRaiseOnErrorGivesMinusOneAndNoObject)
 {
     QByteArray octets = FormeCompleteAttendue();
     octets.chop(3);
@@ -192,7 +192,7 @@ TEST_F(ObjetsTest, TruncatedObjectWithoutRaiseOnErrorGivesMinusOneAndNoObject)
     EXPECT_TRUE(std::dynamic_pointer_cast<TResultat>(objet)); // left as it was
 }
 
-TEST_F(ObjetsTest, ObjectsNestedTooDeeplyAreRefusedAsMalformed)
+TEST_F(ObjectsTest, ObjectsNestedTooDeeplyAreRefusedAsMalformed)
 {
     QByteArray octets;
     for (int i = 0; i < 10000; ++i)
@@ -201,7 +201,7 @@ TEST_F(ObjetsTest, ObjectsNestedTooDeeplyAreRefusedAsMalformed)
     EXPECT_THROW(Lire(octets, TFSComplet::Mode()), EReadError);
 }
 
-TEST_F(ObjetsTest, InterfaceThatIsNotSerialisableCannotBeWritten)
+TEST_F(ObjectsTest, InterfaceThatIsNotSerialisableCannotBeWritten)
 {
     struct TNonSerialisable : IInterface {
     };
@@ -210,7 +210,7 @@ TEST_F(ObjetsTest, InterfaceThatIsNotSerialisableCannotBeWritten)
                  EWriteError);
 }
 
-TEST_F(ObjetsTest, ReadingIntoAnObjectWantsItsOwnClassName)
+TEST_F(ObjectsTest, ReadingIntoAnObjectWantsItsOwnClassName)
 {
     TRequeteTest requete;
     TBinaryFormatter ok(Chaine("TRequeteTest") + Parametre("ResultatTraiter", Nil));

@@ -36,7 +36,7 @@ QString MessageDe(const std::function<void()> &aAction)
 }
 } // namespace
 
-TEST(ValeursTypees, IntegersTakeTheirStorageWidth)
+TEST(TypedValues, IntegersTakeTheirStorageWidth)
 {
     TBinaryFormatter f;
     const qint8 petit = -1;
@@ -52,7 +52,7 @@ TEST(ValeursTypees, IntegersTakeTheirStorageWidth)
     EXPECT_EQ(f.Octets(), Hex("ff 0201 05000000 06000000 0700000000000000"));
 }
 
-TEST(ValeursTypees, FloatsTakeTheWidthOfTheirKind)
+TEST(TypedValues, FloatsTakeTheWidthOfTheirKind)
 {
     TBinaryFormatter f;
     const float simple = 0.5f;
@@ -64,7 +64,7 @@ TEST(ValeursTypees, FloatsTakeTheWidthOfTheirKind)
     EXPECT_EQ(f.Octets(), Hex("0000003f 000000000000e03f 0000000000000080fe3f"));
 }
 
-TEST(ValeursTypees, EnumerationIsACardinalWhateverItsStorage)
+TEST(TypedValues, EnumerationIsACardinalWhateverItsStorage)
 {
     TBinaryFormatter f;
     const TypeCouleur couleur = Bleu;
@@ -77,7 +77,7 @@ TEST(ValeursTypees, EnumerationIsACardinalWhateverItsStorage)
     EXPECT_EQ(lue, Bleu);
 }
 
-TEST(ValeursTypees, EnumerationOutsideItsRangeFailsBothWays)
+TEST(TypedValues, EnumerationOutsideItsRangeFailsBothWays)
 {
     const auto horsBornes = static_cast<TypeCouleur>(3);
     TBinaryFormatter ecriture;
@@ -95,7 +95,7 @@ TEST(ValeursTypees, EnumerationOutsideItsRangeFailsBothWays)
     EXPECT_EQ(sansException.LireValeur(InfoCouleur(), &lue), -1);
 }
 
-TEST(ValeursTypees, SetIsItsRawBytesFromLowestToHighestMemberByte)
+TEST(TypedValues, SetIsItsRawBytesFromLowestToHighestMemberByte)
 {
     // Members 3 and 17: bit 3 of byte 0, bit 1 of byte 2.
     const quint8 ensemble[3] = {0x08, 0x00, 0x02};
@@ -109,7 +109,7 @@ TEST(ValeursTypees, SetIsItsRawBytesFromLowestToHighestMemberByte)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(lu), 3), Hex("080002"));
 }
 
-TEST(ValeursTypees, SetMembersOutsideTheRangeFailBothWays)
+TEST(TypedValues, SetMembersOutsideTheRangeFailBothWays)
 {
     for (const QByteArray &image : {Hex("040000"), Hex("000004")}) { // member 2, member 18
         SCOPED_TRACE(image.toHex().constData());
@@ -123,7 +123,7 @@ TEST(ValeursTypees, SetMembersOutsideTheRangeFailBothWays)
     }
 }
 
-TEST(ValeursTypees, DynamicArrayIsItsCountThenEachElement)
+TEST(TypedValues, DynamicArrayIsItsCountThenEachElement)
 {
     static const TInfoType info = InfoTypeTableauDynamique<std::vector<quint16>>(
         QStringLiteral("TArray<Word>"), &InfoTypeWord());
@@ -138,7 +138,7 @@ TEST(ValeursTypees, DynamicArrayIsItsCountThenEachElement)
     EXPECT_EQ(lu, tableau);
 }
 
-TEST(ValeursTypees, DynamicArrayCountBeyondTheStreamIsRefused)
+TEST(TypedValues, DynamicArrayCountBeyondTheStreamIsRefused)
 {
     static const TInfoType info =
         InfoTypeTableauDynamique<QByteArray>(QStringLiteral("TArray<Byte>"), &InfoTypeByte());
@@ -149,7 +149,7 @@ TEST(ValeursTypees, DynamicArrayCountBeyondTheStreamIsRefused)
     EXPECT_THROW(negatif.LireValeur(info, &lu), EReadError);
 }
 
-TEST(ValeursTypees, DynamicArrayWithoutElementTypeInformationIsRefused)
+TEST(TypedValues, DynamicArrayWithoutElementTypeInformationIsRefused)
 {
     static const TInfoType info =
         InfoTypeTableauDynamique<std::vector<int>>(QStringLiteral("TArray<TPoint>"), nullptr);
@@ -160,7 +160,7 @@ TEST(ValeursTypees, DynamicArrayWithoutElementTypeInformationIsRefused)
                              "d'informations de type à l'exécution"));
 }
 
-TEST(ValeursTypees, OtherKindsAreRefusedWithTheFormatterAndKindNames)
+TEST(TypedValues, OtherKindsAreRefusedWithTheFormatterAndKindNames)
 {
     TInfoType enregistrement;
     enregistrement.Nom = QStringLiteral("TypeQuelconque");
@@ -172,7 +172,7 @@ TEST(ValeursTypees, OtherKindsAreRefusedWithTheFormatterAndKindNames)
                              "tkRecord"));
 }
 
-TEST(ValeursTypees, ObjectValueIsItsClassNameOnly)
+TEST(TypedValues, ObjectValueIsItsClassNameOnly)
 {
     TObjetSerialisablePtr erreur = std::make_shared<TErreur>(QStringLiteral("contenu non écrit"));
     TObjetSerialisablePtr nul;

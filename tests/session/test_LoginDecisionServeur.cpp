@@ -90,7 +90,7 @@ protected:
     std::vector<qint32> FSignalements;
 };
 
-TEST_F(DecisionLogin, TableDesCas)
+TEST_F(DecisionLogin, CaseTable)
 {
     const CasDecision cas[] = {
         {"statut accordé redemandé",
@@ -262,7 +262,7 @@ TEST_F(DecisionLogin, TableDesCas)
     }
 }
 
-TEST_F(DecisionLogin, InviteSignaleSeulementPourUneConnexionPrimaire)
+TEST_F(DecisionLogin, GuestReportedOnlyForAPrimaryConnection)
 {
     TypeClientIP primaire = Client("INV", GP_Client);
     DeciderLoginServeur({0, DemandeModif}, primaire, Contexte());
@@ -272,7 +272,7 @@ TEST_F(DecisionLogin, InviteSignaleSeulementPourUneConnexionPrimaire)
     EXPECT_EQ(FSignalements, std::vector<qint32>{4});
 }
 
-TEST_F(DecisionLogin, AccesRestreintAccordeParSonEvenementAUnInvite)
+TEST_F(DecisionLogin, RestrictedAccessGrantedToAGuestByItsEvent)
 {
     FGroupe = GA_ModifRestreinte;
     auto contexte = Contexte();
@@ -294,7 +294,7 @@ TEST_F(DecisionLogin, AccesRestreintAccordeParSonEvenementAUnInvite)
               (TypeReponseLogin{NonAutorise, ConnexionRefusee}));
 }
 
-TEST_F(DecisionLogin, AccesInviteDemandeSelonLeGenreDuClient)
+TEST_F(DecisionLogin, GuestAccessAskedAccordingToTheClientKind)
 {
     auto contexte = Contexte();
     std::vector<const char *> appels;
@@ -331,7 +331,7 @@ TEST_F(DecisionLogin, AccesInviteDemandeSelonLeGenreDuClient)
     }
 }
 
-TEST_F(DecisionLogin, RelaisAccordeDemandeLaBasePubliee)
+TEST_F(DecisionLogin, GrantedRelayAsksForThePublishedBase)
 {
     TypeClientIP relais = Client("DUPONT", GP_Relais);
     EXPECT_EQ(DeciderLoginServeur({0, DemandeModif}, relais, Contexte()),
@@ -344,7 +344,7 @@ TEST_F(DecisionLogin, RelaisAccordeDemandeLaBasePubliee)
     EXPECT_TRUE(client.StrBaseDemandee.isEmpty());
 }
 
-TEST(MessagesLogin, OctetsDesDeuxOrdres)
+TEST(LoginMessages, BytesOfBothOrders)
 {
     const QByteArray demande = TypeDemandeLogin{0x01020304, DemandeConsult}.Octets();
     EXPECT_EQ(demande, QByteArray::fromHex("0403020105000000"));

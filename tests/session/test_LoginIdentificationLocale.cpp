@@ -40,7 +40,7 @@ QByteArray Octets(const void *aDonnees, int aTaille)
     return QByteArray(static_cast<const char *>(aDonnees), aTaille);
 }
 
-class IdentificationLocale : public ::testing::Test
+class LocalIdentification : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -105,7 +105,7 @@ protected:
     TypeClientIP FClient;
 };
 
-TEST_F(IdentificationLocale, ConversationComplete)
+TEST_F(LocalIdentification, FullConversation)
 {
     const TypeMasqueCryptage masque = MasqueFixe();
     const auto identification = Identifier(QStringLiteral("MARTIN"), masque);
@@ -153,7 +153,7 @@ TEST_F(IdentificationLocale, ConversationComplete)
                                LoginDepuisTexte(QStringLiteral("MARTIN"))) == 0);
 }
 
-TEST_F(IdentificationLocale, CleEnClairPourUnIntermediaireChiffre)
+TEST_F(LocalIdentification, ClearKeyForAnEncryptedIntermediary)
 {
     FClient.IdentConnexion = 9; // a sub-connection of 3
     const TypeMasqueCryptage masque = MasqueFixe();
@@ -177,7 +177,7 @@ TEST_F(IdentificationLocale, CleEnClairPourUnIntermediaireChiffre)
     EXPECT_EQ(a.ParametresClair, cle);
 }
 
-TEST_F(IdentificationLocale, IdentificationRefusee)
+TEST_F(LocalIdentification, IdentificationRefused)
 {
     TypeMasqueCryptage doublons = MasqueFixe();
     doublons[5] = quint8((doublons[5] & 0xE0) | (doublons[4] & 0x1F));
@@ -209,7 +209,7 @@ TEST_F(IdentificationLocale, IdentificationRefusee)
     }
 }
 
-TEST_F(IdentificationLocale, AuthentificationRefusee)
+TEST_F(LocalIdentification, AuthenticationRefused)
 {
     const TypeMasqueCryptage masque = MasqueFixe();
     struct Cas {
@@ -253,7 +253,7 @@ TEST_F(IdentificationLocale, AuthentificationRefusee)
     }
 }
 
-TEST_F(IdentificationLocale, UneValeurServeurNeSertQuUneFois)
+TEST_F(LocalIdentification, AServerValueServesOnlyOnce)
 {
     const TypeMasqueCryptage masque = MasqueFixe();
     const auto identification = Identifier(QStringLiteral("MARTIN"), masque);
@@ -274,7 +274,7 @@ TEST_F(IdentificationLocale, UneValeurServeurNeSertQuUneFois)
 }
 
 // The worked example of the protocol notes (bytes built with OpenSSL apart from this code).
-TEST_F(IdentificationLocale, ExempleDesNotesDeProtocole)
+TEST_F(LocalIdentification, ProtocolNotesExample)
 {
     const QByteArray identification = QByteArray::fromHex(
         "00000102030405060708090a0b0c0d0e0fb8c6988ed2c4d67bacbbc9a0583075c1480000001000000046"

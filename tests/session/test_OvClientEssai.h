@@ -420,7 +420,7 @@ private:
 };
 
 // A client session, the scripted main server, and the services the session reads.
-class OvClientEssai : public ::testing::Test
+class OvClientFixture : public ::testing::Test
 {
 protected:
     void SetUp() override

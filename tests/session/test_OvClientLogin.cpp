@@ -23,7 +23,7 @@ TypeFormatFluxDonnees EmissionClient(TOvClient &aClient)
 }
 } // namespace
 
-TEST_F(OvClientEssai, LoginCompletChiffreLeCanalPuisChargeLaBase)
+TEST_F(OvClientFixture, FullLoginEncryptsTheChannelThenLoadsTheBase)
 {
     Serveur->Base.Genre = 0;
     Serveur->Base.Utilisateurs.push_back({3, UtilisateurBase(12, QStringLiteral("MARTIN"))});
@@ -80,11 +80,11 @@ struct CasRefus {
     int Identifications;
 };
 
-class OvClientRefus : public OvClientEssai, public ::testing::WithParamInterface<CasRefus>
+class OvClientRefusal : public OvClientFixture, public ::testing::WithParamInterface<CasRefus>
 {
 };
 
-TEST_P(OvClientRefus, RefusRemonteASurReponseLoginSansLogin)
+TEST_P(OvClientRefusal, RefusalReachesSurReponseLoginWithoutLogin)
 {
     const CasRefus &cas = GetParam();
     Connecter();
@@ -107,12 +107,12 @@ TEST_P(OvClientRefus, RefusRemonteASurReponseLoginSansLogin)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Refus, OvClientRefus,
+    Refus, OvClientRefusal,
     ::testing::Values(CasRefus{"MauvaisMotDePasse", "MARTIN", "FAUX", MotDePasseIncorrect, 1},
                       CasRefus{"LoginInconnu", "DUPONT", "SECRET", LoginInconnu, 1}),
     [](const ::testing::TestParamInfo<CasRefus> &aInfo) { return aInfo.param.Nom; });
 
-TEST_F(OvClientEssai, LoginRefuseParLeServeurNeChargePasLaBase)
+TEST_F(OvClientFixture, LoginRefusedByTheServerDoesNotLoadTheBase)
 {
     Serveur->StatutAccorde = NonAutorise;
     Serveur->ResultatLogin = ConnexionRefusee;
@@ -128,7 +128,7 @@ TEST_F(OvClientEssai, LoginRefuseParLeServeurNeChargePasLaBase)
     EXPECT_EQ(UtilisateurConnecte->FStatut, NonAutorise);
 }
 
-TEST_F(OvClientEssai, PerteDeLaConnexionPendantLeChargementDeLaBaseArreteLeLogin)
+TEST_F(OvClientFixture, LosingTheConnectionWhileLoadingTheBaseStopsTheLogin)
 {
     Serveur->CouperSurBase = true;
     Connecter();
@@ -140,7 +140,7 @@ TEST_F(OvClientEssai, PerteDeLaConnexionPendantLeChargementDeLaBaseArreteLeLogin
     EXPECT_EQ(UtilisateurConnecte->Renseignements, 0);
 }
 
-TEST_F(OvClientEssai, ReconnexionRecommenceLIdentificationAvecLesIdentifiantsGardes)
+TEST_F(OvClientFixture, ReconnectionRestartsIdentificationWithTheKeptCredentials)
 {
     Connecter();
     Identifier(QStringLiteral("MARTIN"), QStringLiteral("SECRET"));
@@ -158,7 +158,7 @@ TEST_F(OvClientEssai, ReconnexionRecommenceLIdentificationAvecLesIdentifiantsGar
     EXPECT_EQ(Serveur->DemandesLogin.size(), 2u);
 }
 
-TEST_F(OvClientEssai, EvenementsDeCommunicationDeLaConnexionPropre)
+TEST_F(OvClientFixture, CommunicationEventsOfTheOwnConnection)
 {
     TMulticastEventsManager evenements;
     std::vector<std::array<qint32, 3>> recus;
@@ -192,7 +192,7 @@ TEST_F(OvClientEssai, EvenementsDeCommunicationDeLaConnexionPropre)
     EXPECT_EQ(recus[1], (std::array<qint32, 3>{2, ident, 0}));
 }
 
-TEST_F(OvClientEssai, PerteDeLaConnexionOublieVersionEtOrdresEnAttente)
+TEST_F(OvClientFixture, LosingTheConnectionForgetsVersionAndPendingOrders)
 {
     Connecter();
     Client->OnVerifierVersionServeur = [](const TypeVersion &) { return true; };

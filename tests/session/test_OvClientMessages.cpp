@@ -3,12 +3,12 @@
 
 #include <QHostInfo>
 
-class OvClientConnecte : public OvClientEssai
+class OvClientConnecte : public OvClientFixture
 {
 protected:
     void SetUp() override
     {
-        OvClientEssai::SetUp();
+        OvClientFixture::SetUp();
         Serveur->Transport.EnregistrerOrdre(
             CM_ENVOYER_MESSAGE, [this](const TypeSockAddrIn &, const TypeInfosEchange &i, quint32,
                                        const quint8 *p, quint32 t) {
@@ -29,7 +29,7 @@ protected:
     std::vector<qint32> Annulations;
 };
 
-TEST_F(OvClientConnecte, MessagesEnvoyesALaConnexionPropre)
+TEST_F(OvClientConnecte, MessagesAreSentToTheOwnConnection)
 {
     Client->EnvoyerMessageLibre(5, QStringLiteral("Salle 12 fermée"));
     const TypeOctetsLoginCrypte durand = LoginDepuisTexte(QStringLiteral("DURAND")).FValeurCryptee;
@@ -51,7 +51,7 @@ TEST_F(OvClientConnecte, MessagesEnvoyesALaConnexionPropre)
     EXPECT_EQ(utilisateur.Msg.Texte(), QString(255, u'é'));
 }
 
-TEST_F(OvClientConnecte, MessageRecuSansPartenaireVaASurReceptionMessage)
+TEST_F(OvClientConnecte, MessageReceivedWithoutPartnerGoesToSurReceptionMessage)
 {
     std::vector<QString> recus;
     Client->SurReceptionMessage = [&recus](const TypeMessageStr &aMessage) {
@@ -67,10 +67,10 @@ TEST_F(OvClientConnecte, MessageRecuSansPartenaireVaASurReceptionMessage)
     EXPECT_EQ(recus[0], QStringLiteral("Arrêt du serveur à 18 h"));
 }
 
-TEST_F(OvClientConnecte, AnnulerLoginViseLaConnexionPropreEtOublieLeModeExclusif)
+TEST_F(OvClientConnecte, CancelLoginTargetsTheOwnConnectionAndForgetsExclusiveMode)
 {
-    Client->CommunicationTcp()->ChangerModeExclusif(true, GP_Serveur, 0);
-    Client->CommunicationTcp()->ChangerModeExclusif(true, GP_Client, 0);
+    Client->CommunicationTcp()->ChangerDrapeau(DT_ModeExclusif, true, GP_Serveur, 0);
+    Client->CommunicationTcp()->ChangerDrapeau(DT_ModeExclusif, true, GP_Client, 0);
     ASSERT_TRUE(Client->CommunicationTcpClient()->ModeExclusifServeur());
     ASSERT_TRUE(Client->CommunicationTcpClient()->ModeExclusif());
     Client->AnnulerLogin(0);
@@ -80,7 +80,7 @@ TEST_F(OvClientConnecte, AnnulerLoginViseLaConnexionPropreEtOublieLeModeExclusif
     EXPECT_FALSE(Client->CommunicationTcpClient()->ModeExclusif());
 }
 
-TEST(OvClientPorts, LePremierPortEcritEstRestaure)
+TEST(OvClientPorts, TheFirstPortWrittenIsRestored)
 {
     TOvClient client;
     EXPECT_EQ(client.PortTcpServeur(), QStringLiteral("0"));
@@ -97,7 +97,7 @@ TEST(OvClientPorts, LePremierPortEcritEstRestaure)
     EXPECT_FALSE(client.TcpSecondaire());
 }
 
-TEST(OvClientHost, LeRecordDuClientDitSonGenreEtSonPoste)
+TEST(OvClientHost, TheClientRecordTellsItsKindAndMachine)
 {
     TOvClient client;
     client.SetGenreApplication(GP_Relais);

@@ -46,7 +46,7 @@ std::shared_ptr<TRequeteEssaiClient> Requete(const QString &aTexte)
 }
 } // namespace
 
-TEST_F(OvClientEssai, DeuxAsynchronesPuisUnSynchroneRecoiventLeursReponsesDansLOrdre)
+TEST_F(OvClientFixture, TwoAsynchronousThenOneSynchronousGetTheirAnswersInOrder)
 {
     Connecter();
     // The server answers only once the three requests are in, in the order they came.
@@ -66,7 +66,7 @@ TEST_F(OvClientEssai, DeuxAsynchronesPuisUnSynchroneRecoiventLeursReponsesDansLO
     EXPECT_TRUE(Client->OrdresEnAttente().empty());
 }
 
-TEST_F(OvClientEssai, ReponseSansOrdreEnAttenteEstIgnoree)
+TEST_F(OvClientFixture, AnswerWithoutPendingOrderIsIgnored)
 {
     auto r = Requete(QStringLiteral("perdue"));
     const TReponseOrdre reponse = SerialiserReponse(*r);
@@ -89,12 +89,12 @@ TEST_F(OvClientEssai, ReponseSansOrdreEnAttenteEstIgnoree)
 }
 
 // A partner whose table maps main-server ident 7 to its client 40.
-class OvClientDestinations : public OvClientEssai
+class OvClientDestinations : public OvClientFixture
 {
 protected:
     void SetUp() override
     {
-        OvClientEssai::SetUp();
+        OvClientFixture::SetUp();
         Interlocuteurs = TGestionnaireInterlocuteurs::Publier();
         Interlocuteurs->Ajouter(5, std::make_shared<TInterlocuteur>(5, Client.get()));
         ASSERT_TRUE(Partenaire.Tcp().Activer());
@@ -106,7 +106,7 @@ protected:
     {
         Client->SetPartenaire(nullptr);
         TGestionnaireInterlocuteurs::Retirer();
-        OvClientEssai::TearDown();
+        OvClientFixture::TearDown();
     }
 
     void Recevoir(const TypeInfosEchange &aDestination)
@@ -136,7 +136,7 @@ class OvClientGenres : public OvClientDestinations,
 {
 };
 
-TEST_P(OvClientGenres, ExecuteIciEtOuTransmetAuPartenaire)
+TEST_P(OvClientGenres, ExecutesHereAndOrForwardsToThePartner)
 {
     const CasDestination &cas = GetParam();
     Recevoir({cas.Ident, cas.Genre});
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasDestination{"GenreInconnu", 7, 0, false, false, {}}),
     [](const ::testing::TestParamInfo<CasDestination> &aInfo) { return aInfo.param.Nom; });
 
-TEST_F(OvClientDestinations, PartenaireInactifNeTransmetRien)
+TEST_F(OvClientDestinations, InactivePartnerForwardsNothing)
 {
     Partenaire.Tcp().Desactiver();
     Recevoir({7, GE_Unique});
@@ -191,7 +191,7 @@ TEST_F(OvClientDestinations, PartenaireInactifNeTransmetRien)
     EXPECT_TRUE(Partenaire.Tcp().EnvoisDe(CM_ENVOYER_OrdreReseau).empty());
 }
 
-TEST_F(OvClientDestinations, ClasseInconnueNonExecuteeMaisTransmise)
+TEST_F(OvClientDestinations, UnknownClassNotExecutedButForwarded)
 {
     Client->ReceptionOrdreReseauTcp(Client->CommunicationTcp(), TypeSockAddrIn::Depuis(0, 0),
                                     {0, GE_TousConnectes}, QStringLiteral("TORDREINCONNU"), 0, 5,

@@ -27,12 +27,12 @@ private:
 };
 } // namespace
 
-class OvClientPresence : public OvClientEssai
+class OvClientPresence : public OvClientFixture
 {
 protected:
     void SetUp() override
     {
-        OvClientEssai::SetUp();
+        OvClientFixture::SetUp();
         TCommunicationUdpClient *udp = Client->CommunicationUdpClient();
         udp->DefinirAdresseLocale(QStringLiteral("127.0.0.1"));
         udp->DefinirPortLocal(QStringLiteral("0"));
@@ -70,7 +70,7 @@ protected:
     int Changements = 0;
 };
 
-TEST_F(OvClientPresence, ConnexionAutomatiqueAuServeurPresent)
+TEST_F(OvClientPresence, ConnectsAutomaticallyToThePresentServer)
 {
     TMulticastEventsManager evenements;
     std::vector<qint32> genres;
@@ -93,7 +93,7 @@ TEST_F(OvClientPresence, ConnexionAutomatiqueAuServeurPresent)
     EXPECT_EQ(genres.back(), 1);
 }
 
-TEST_F(OvClientPresence, SansConnexionAutomatiqueLeRecordVaAuProprietaire)
+TEST_F(OvClientPresence, WithoutAutomaticConnectionTheRecordGoesToTheOwner)
 {
     Client->DefinirConnexionTcpAutomatique(false);
     Annoncer();

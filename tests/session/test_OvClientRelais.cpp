@@ -46,12 +46,12 @@ QByteArray ReponseAuthentification(TypeResultatReponseLogin aResultat)
 }
 } // namespace
 
-class OvClientRelaye : public OvClientEssai
+class OvClientRelayed : public OvClientFixture
 {
 protected:
     void SetUp() override
     {
-        OvClientEssai::SetUp();
+        OvClientFixture::SetUp();
         ASSERT_TRUE(Partenaire.Tcp().Activer());
         Partenaire.AjouterClient(IDENT_PRIMAIRE, IDENT_PRIMAIRE, SERVEUR_PRIMAIRE);
         Partenaire.AjouterClient(IDENT_SECONDAIRE, IDENT_PRIMAIRE, SERVEUR_SECONDAIRE);
@@ -60,7 +60,7 @@ protected:
     void TearDown() override
     {
         Client->SetPartenaire(nullptr);
-        OvClientEssai::TearDown();
+        OvClientFixture::TearDown();
     }
 
     void Identification(qint32 aIdentServeur, const QByteArray &aOctets)
@@ -86,12 +86,12 @@ struct CasConnexion {
     bool Primaire;
 };
 
-class OvClientRelayeConnexion : public OvClientRelaye,
-                                public ::testing::WithParamInterface<CasConnexion>
+class OvClientRelayedConnection : public OvClientRelayed,
+                                  public ::testing::WithParamInterface<CasConnexion>
 {
 };
 
-TEST_P(OvClientRelayeConnexion, IdentificationReussieMetAJourLeClientEtMasqueLeLoginDuPrimaire)
+TEST_P(OvClientRelayedConnection, SuccessfulIdentificationUpdatesTheClientAndMasksThePrimaryLogin)
 {
     const CasConnexion &cas = GetParam();
     const QByteArray reponse = ReponseIdentification(LoginOk);
@@ -119,7 +119,7 @@ TEST_P(OvClientRelayeConnexion, IdentificationReussieMetAJourLeClientEtMasqueLeL
     EXPECT_EQ(envois[0].Parametre, attendu);
 }
 
-TEST_P(OvClientRelayeConnexion, AuthentificationReussieGardeLaCleDuServeurPrincipal)
+TEST_P(OvClientRelayedConnection, SuccessfulAuthenticationKeepsTheMainServerKey)
 {
     const CasConnexion &cas = GetParam();
     const QByteArray reponse = ReponseAuthentification(LoginOk);
@@ -154,12 +154,12 @@ TEST_P(OvClientRelayeConnexion, AuthentificationReussieGardeLaCleDuServeurPrinci
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Connexions, OvClientRelayeConnexion,
+    Connexions, OvClientRelayedConnection,
     ::testing::Values(CasConnexion{"Primaire", SERVEUR_PRIMAIRE, IDENT_PRIMAIRE, true},
                       CasConnexion{"Secondaire", SERVEUR_SECONDAIRE, IDENT_SECONDAIRE, false}),
     [](const ::testing::TestParamInfo<CasConnexion> &aInfo) { return aInfo.param.Nom; });
 
-TEST_F(OvClientRelaye, IdentificationRefuseeCompteUnEchecEtTransmetLaReponse)
+TEST_F(OvClientRelayed, RefusedIdentificationCountsAFailureAndForwardsTheAnswer)
 {
     const TypeClientIP avant = Partenaire.Client(IDENT_SECONDAIRE);
     const QByteArray reponse = ReponseIdentification(LoginInconnu);
@@ -180,12 +180,12 @@ struct CasAuthentificationRefusee {
     bool Transmise;
 };
 
-class OvClientRelayeRefus : public OvClientRelaye,
-                            public ::testing::WithParamInterface<CasAuthentificationRefusee>
+class OvClientRelayedRefusal : public OvClientRelayed,
+                               public ::testing::WithParamInterface<CasAuthentificationRefusee>
 {
 };
 
-TEST_P(OvClientRelayeRefus, AuthentificationRefuseeLaisseLeCanalEnClair)
+TEST_P(OvClientRelayedRefusal, RefusedAuthenticationLeavesTheChannelClear)
 {
     const auto &cas = GetParam();
     const QByteArray reponse = ReponseAuthentification(cas.Resultat);
@@ -204,12 +204,12 @@ TEST_P(OvClientRelayeRefus, AuthentificationRefuseeLaisseLeCanalEnClair)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Refus, OvClientRelayeRefus,
+    Refus, OvClientRelayedRefusal,
     ::testing::Values(CasAuthentificationRefusee{"MotDePasseIncorrect", MotDePasseIncorrect, true},
                       CasAuthentificationRefusee{"ConnexionRefusee", ConnexionRefusee, false}),
     [](const auto &aInfo) { return aInfo.param.Nom; });
 
-TEST_F(OvClientRelaye, AuthentificationReussieRendLesPointsAttendus)
+TEST_F(OvClientRelayed, SuccessfulAuthenticationGivesTheExpectedPoints)
 {
     TypeClientIP client = Partenaire.Client(IDENT_PRIMAIRE);
     client.PointsBlackListageConnexionARecuperer = true;
@@ -221,7 +221,7 @@ TEST_F(OvClientRelaye, AuthentificationReussieRendLesPointsAttendus)
     EXPECT_FALSE(Partenaire.Client(IDENT_PRIMAIRE).PointsBlackListageConnexionARecuperer);
 }
 
-TEST_F(OvClientRelaye, ReponseLoginTransmiseEtStatutEnregistre)
+TEST_F(OvClientRelayed, LoginAnswerForwardedAndStatusStored)
 {
     const QByteArray reponse = TypeReponseLogin{AutoriseConsult, LoginOk}.Octets();
     Client->TraiterRepondreLogin({}, {SERVEUR_PRIMAIRE, GE_Unique}, CM_REPONDRE_LOGIN,
@@ -235,7 +235,7 @@ TEST_F(OvClientRelaye, ReponseLoginTransmiseEtStatutEnregistre)
     EXPECT_TRUE(Reponses.empty());
 }
 
-TEST_F(OvClientRelaye, ReponseDUnIdentSansClientEstAbandonnee)
+TEST_F(OvClientRelayed, AnswerForAnIdentWithoutClientIsDropped)
 {
     Identification(99, ReponseIdentification(LoginOk));
     Authentification(99, ReponseAuthentification(LoginOk));
@@ -246,7 +246,7 @@ TEST_F(OvClientRelaye, ReponseDUnIdentSansClientEstAbandonnee)
     EXPECT_TRUE(Reponses.empty());
 }
 
-TEST_F(OvClientRelaye, MessagesVersLesClientsDuPartenaire)
+TEST_F(OvClientRelayed, MessagesToThePartnersClients)
 {
     // 42 is MARTIN again under another scrambling: the same user.
     for (auto [ident, login] :
@@ -291,7 +291,7 @@ TEST_F(OvClientRelaye, MessagesVersLesClientsDuPartenaire)
     EXPECT_EQ(envois[0].Parametre, message.Octets());
 }
 
-TEST_F(OvClientRelaye, IdentServeurAffecteSelonLaPresenceDuSocket)
+TEST_F(OvClientRelayed, ServerIdentAssignedAccordingToTheSocket)
 {
     QTcpSocket socket;
     TypeClientIP primaire = Partenaire.Client(IDENT_PRIMAIRE);
@@ -319,7 +319,7 @@ TEST_F(OvClientRelaye, IdentServeurAffecteSelonLaPresenceDuSocket)
     Partenaire.ModifierClient(primaire);
 }
 
-TEST_F(OvClientRelaye, ReponseOrdreUtilTransmiseAuClientDuPartenaire)
+TEST_F(OvClientRelayed, OrderUtilAnswerForwardedToThePartnersClient)
 {
     Client->TransmettreAuPartenaire(SERVEUR_PRIMAIRE, 4, -2);
     Client->TransmettreAuPartenaire(Client->IdentConnexion(), 4, -2);

@@ -197,11 +197,11 @@ struct CasProgression {
     int Demandes;
 };
 
-class ProgressionTest : public SessionFixture, public ::testing::WithParamInterface<CasProgression>
+class ProgressTest : public SessionFixture, public ::testing::WithParamInterface<CasProgression>
 {
 };
 
-TEST_P(ProgressionTest, ProgressIsRequestedOnceAndOnlyAfter1500Ms)
+TEST_P(ProgressTest, ProgressIsRequestedOnceAndOnlyAfter1500Ms)
 {
     const CasProgression cas = GetParam();
     platform::THorlogeFixee horloge(platform::EncoderDateHeure(2026, 3, 2, 10, 0, 0));
@@ -230,7 +230,7 @@ TEST_P(ProgressionTest, ProgressIsRequestedOnceAndOnlyAfter1500Ms)
     EXPECT_EQ(progression->Arrets, cas.Demandes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, ProgressionTest,
+INSTANTIATE_TEST_SUITE_P(Cas, ProgressTest,
                          ::testing::Values(CasProgression{true, 1400, 0},
                                            CasProgression{true, 1500, 0},
                                            CasProgression{true, 1600, 1},
@@ -316,11 +316,11 @@ TEST_F(SessionFixture, OrderImplementingTheSenderInterfaceLearnsComponentAndAddr
 }
 
 // Unreadable order bytes: a server (no pending orders) answers the failure, a client does not.
-class EchecLectureTest : public SessionFixture, public ::testing::WithParamInterface<bool>
+class ReadFailureTest : public SessionFixture, public ::testing::WithParamInterface<bool>
 {
 };
 
-TEST_P(EchecLectureTest, UnreadableOrderIsAnsweredOnlyByASideThatKeepsNoPendingOrders)
+TEST_P(ReadFailureTest, UnreadableOrderIsAnsweredOnlyByASideThatKeepsNoPendingOrders)
 {
     const bool memoriser = GetParam();
     Serveur->Memoriser = memoriser;
@@ -339,7 +339,7 @@ TEST_P(EchecLectureTest, UnreadableOrderIsAnsweredOnlyByASideThatKeepsNoPendingO
                         : QStringList({QStringLiteral("TOrdreDeclencherException")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(ServeurEtClient, EchecLectureTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ServeurEtClient, ReadFailureTest, ::testing::Bool());
 
 TEST_F(SessionFixture, ExceptionDemandingAServerStopIsAnsweredThenRaisedAgain)
 {
@@ -411,11 +411,11 @@ struct CasSuppression {
     bool Envoye;
 };
 
-class SuppressionTest : public SessionFixture, public ::testing::WithParamInterface<CasSuppression>
+class RemovalTest : public SessionFixture, public ::testing::WithParamInterface<CasSuppression>
 {
 };
 
-TEST_P(SuppressionTest, RemovedClientIsDisconnectedSilentlyThroughThePartner)
+TEST_P(RemovalTest, RemovedClientIsDisconnectedSilentlyThroughThePartner)
 {
     const CasSuppression cas = GetParam();
     // The component under test stands for a relay server whose partner is the client
@@ -444,7 +444,7 @@ TEST_P(SuppressionTest, RemovedClientIsDisconnectedSilentlyThroughThePartner)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, SuppressionTest,
+INSTANTIATE_TEST_SUITE_P(Cas, RemovalTest,
                          ::testing::Values(CasSuppression{2, true, true, 41, true},
                                            CasSuppression{0, true, true, 41, true},
                                            CasSuppression{1, true, true, 41, false},

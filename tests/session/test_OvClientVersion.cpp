@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_P(OvClientVersion, LesTroisPremiersNombresDecident)
+TEST_P(OvClientVersion, TheFirstThreeNumbersDecide)
 {
     const CasVersion &cas = GetParam();
     TSingletonDictionnaireExtensions::AjouterExtension(
@@ -64,13 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CasVersion{Version({20, 0, 1, 11}), Version({20, 0, 2, 11}), false},
                       CasVersion{Version({20, 0, 1, 11}), Version({}), false}));
 
-TEST(OvClientVersionSansService, SansVersionPropreLeServeurEstRefuse)
+TEST(OvClientVersionWithoutService, WithoutOwnVersionTheServerIsRefused)
 {
     TOvClient client;
     EXPECT_FALSE(client.VerifierVersionServeur(Version({20, 0, 1, 11})));
 }
 
-TEST(OvClientVersionSansService, LEvenementRemplaceLeControle)
+TEST(OvClientVersionWithoutService, TheEventReplacesTheCheck)
 {
     TOvClient client;
     TypeVersion recue;
@@ -84,7 +84,7 @@ TEST(OvClientVersionSansService, LEvenementRemplaceLeControle)
 
 // ---- The two answers, byte by byte ----
 
-TEST(TypeLoginClient, ReponseIdentificationAuxPositionsDuProtocole)
+TEST(TypeLoginClient, IdentificationAnswerAtTheProtocolPositions)
 {
     QByteArray o(82, '\0');
     o[0] = char(GU_Invite);
@@ -109,7 +109,7 @@ TEST(TypeLoginClient, ReponseIdentificationAuxPositionsDuProtocole)
     EXPECT_EQ(r.Octets(), o);
 }
 
-TEST(TypeLoginClient, ValeurServeurIllisibleDonneDesZeros)
+TEST(TypeLoginClient, UnreadableServerValueGivesZeros)
 {
     TChiffreurClientServeur bonne(QStringLiteral("|A:B#:|"));
     TChiffreurClientServeur autre(QStringLiteral("|A:C#:|"));
@@ -125,7 +125,7 @@ TEST(TypeLoginClient, ValeurServeurIllisibleDonneDesZeros)
     EXPECT_EQ(r.ValeurServeur(bonne), TypeValeurServeur{});
 }
 
-TEST(TypeLoginClient, ReponseAuthentificationAuxPositionsDuProtocole)
+TEST(TypeLoginClient, AuthenticationAnswerAtTheProtocolPositions)
 {
     TChiffreurClientServeur cle(QStringLiteral("|A:B#:|"));
     TypeReponseAuthentification r;
@@ -154,7 +154,7 @@ TEST(TypeLoginClient, ReponseAuthentificationAuxPositionsDuProtocole)
     EXPECT_EQ(lue.ParametresChiffres(cle).Texte(), QStringLiteral("Secrete"));
 }
 
-TEST(TypeLoginClient, ReponseAuthentificationMalFormeeDonneUneCleVide)
+TEST(TypeLoginClient, MalformedAuthenticationAnswerGivesAnEmptyKey)
 {
     TChiffreurClientServeur cle(QStringLiteral("|A:B#:|"));
     TypeReponseAuthentification r;

@@ -116,12 +116,12 @@ QStringList Textes(const std::vector<TypeMessageStr> &aMessages)
     return textes;
 }
 
-class OvServeurEchanges : public OvServeurEssai
+class OvServeurExchanges : public OvServeurFixture
 {
 protected:
     void SetUp() override
     {
-        OvServeurEssai::SetUp();
+        OvServeurFixture::SetUp();
         TSingletonMetaInfo::Recenser(TRequeteEssaiServeur::ClasseStatique());
         TSingletonMetaInfo::Recenser(TRequeteArretEssai::ClasseStatique());
         TRequeteEssaiServeur::ReponsesAsynchrones.clear();
@@ -130,7 +130,7 @@ protected:
     void TearDown() override
     {
         platform::InstallerBoiteMessage(nullptr);
-        OvServeurEssai::TearDown();
+        OvServeurFixture::TearDown();
     }
 
     // Waits until a marker sent last by the server reached the client: whatever the server
@@ -147,7 +147,7 @@ protected:
         std::make_shared<zebtest::TBoiteMessageEssai>();
 };
 
-TEST_F(OvServeurEchanges, MessageATousLesPostesDUnUtilisateurSaufLEmetteur)
+TEST_F(OvServeurExchanges, MessageToEveryMachineOfAUserButTheSender)
 {
     TClientEssai &a = Loguer("martin", "secret");
     TClientEssai &b = Loguer("MARTIN", "secret");
@@ -168,7 +168,7 @@ TEST_F(OvServeurEchanges, MessageATousLesPostesDUnUtilisateurSaufLEmetteur)
     EXPECT_TRUE(FBoites->Textes.isEmpty());
 }
 
-TEST_F(OvServeurEchanges, MessageDUnPosteNonLogueNestPasRelaye)
+TEST_F(OvServeurExchanges, MessageFromANotLoggedInMachineIsNotRelayed)
 {
     TClientEssai &b = Loguer("martin", "secret");
     TClientEssai &intrus = Connecter();
@@ -179,7 +179,7 @@ TEST_F(OvServeurEchanges, MessageDUnPosteNonLogueNestPasRelaye)
     EXPECT_EQ(Textes(b.Messages), QStringList{QStringLiteral("fin")});
 }
 
-TEST_F(OvServeurEchanges, HostAvecLeProfilDuServeurEtSansNomDApplication)
+TEST_F(OvServeurExchanges, HostWithTheServerProfileAndNoApplicationName)
 {
     Serveur.SetIdentProfilServeur(12);
     Serveur.RemplirHost = [](QObject *, qint32, TypeEnvoiHostServeur &aHost) {
@@ -199,7 +199,7 @@ TEST_F(OvServeurEchanges, HostAvecLeProfilDuServeurEtSansNomDApplication)
     EXPECT_EQ(c.HostServeur->PortTCP, 1);
 }
 
-TEST_F(OvServeurEchanges, HostPorteLePortDEcoute)
+TEST_F(OvServeurExchanges, HostCarriesTheListeningPort)
 {
     TClientEssai &c = Connecter();
     ASSERT_TRUE(c.HostServeur);
@@ -207,7 +207,7 @@ TEST_F(OvServeurEchanges, HostPorteLePortDEcoute)
     EXPECT_EQ(c.HostServeur->IdentProfilServeur, 0u);
 }
 
-TEST_F(OvServeurEchanges, DeuxAsynchronesPuisUnSynchroneDansLOrdre)
+TEST_F(OvServeurExchanges, TwoAsynchronousThenOneSynchronousInOrder)
 {
     int debuts = 0, fins = 0;
     Serveur.SurDebutRequete = [&] { ++debuts; };
@@ -230,7 +230,7 @@ TEST_F(OvServeurEchanges, DeuxAsynchronesPuisUnSynchroneDansLOrdre)
     EXPECT_EQ(fins, 3);
 }
 
-TEST_F(OvServeurEchanges, LUtilisateurDuPostePendantSonOrdre)
+TEST_F(OvServeurExchanges, TheMachinesUserDuringItsOrder)
 {
     auto service = std::make_shared<TUtilisateurConnecteEssai>();
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionUtilisateurConnecte, service);
@@ -247,7 +247,7 @@ TEST_F(OvServeurEchanges, LUtilisateurDuPostePendantSonOrdre)
               (std::vector<I>{I{AutoriseModif, GU_Standard, 7, 0}, I{AutoriseConsult, 0, 1, 0}}));
 }
 
-TEST_F(OvServeurEchanges, ExceptionExigeantLArretArreteLeServeur)
+TEST_F(OvServeurExchanges, ExceptionRequiringAStopStopsTheServer)
 {
     TClientEssai &c = Loguer("martin", "secret");
     ASSERT_EQ(c.Reponse->Resultat, LoginOk);
@@ -265,7 +265,7 @@ TEST_F(OvServeurEchanges, ExceptionExigeantLArretArreteLeServeur)
     EXPECT_FALSE(Serveur.Actif());
 }
 
-TEST_F(OvServeurEchanges, OrdreDUnPosteNonLogueRefuseSansPartenaire)
+TEST_F(OvServeurExchanges, OrderFromANotLoggedInMachineRefusedWithoutPartner)
 {
     TClientEssai &c = Connecter();
     IResultatPtr resultat;

@@ -57,7 +57,7 @@ struct TClientEssai {
     qint32 Ident() const { return Client->IdentConnexion(); }
 };
 
-class OvServeurEssai : public ::testing::Test
+class OvServeurFixture : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { RecenserClassesSerialisation(); }

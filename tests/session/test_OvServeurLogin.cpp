@@ -11,7 +11,7 @@ bool LoginVide(const TypeOctetsLoginCrypte &aLogin)
     return aLogin == TypeOctetsLoginCrypte{};
 }
 
-TEST_F(OvServeurEssai, LoginCompletPuisCanalChiffre)
+TEST_F(OvServeurFixture, FullLoginThenEncryptedChannel)
 {
     TClientEssai &c = Loguer("martin", "secret");
     ASSERT_TRUE(c.Reponse);
@@ -43,7 +43,7 @@ TEST_F(OvServeurEssai, LoginCompletPuisCanalChiffre)
     EXPECT_EQ(c.Messages[0].Destinataire, c.Ident());
 }
 
-TEST_F(OvServeurEssai, RefusAvantLeLogin)
+TEST_F(OvServeurFixture, RefusedBeforeLogin)
 {
     const struct {
         const char *Nom;
@@ -68,7 +68,7 @@ TEST_F(OvServeurEssai, RefusAvantLeLogin)
     }
 }
 
-TEST_F(OvServeurEssai, LoginDemandeSansAuthentificationEstRefuse)
+TEST_F(OvServeurFixture, LoginAskedWithoutAuthenticationIsRefused)
 {
     TClientEssai &c = Connecter();
     c.Client->DemanderLogin(c.Ident(), DemandeModif);
@@ -78,7 +78,7 @@ TEST_F(OvServeurEssai, LoginDemandeSansAuthentificationEstRefuse)
     EXPECT_EQ(c.Reponse->Resultat, LoginInconnu);
 }
 
-TEST_F(OvServeurEssai, EchecDAuthentificationCompteAuBlackListage)
+TEST_F(OvServeurFixture, AuthenticationFailureCountsForBlackListing)
 {
     auto points = [this] {
         const TypeBlackListageCSIP *r =
@@ -99,7 +99,7 @@ TEST_F(OvServeurEssai, EchecDAuthentificationCompteAuBlackListage)
     EXPECT_FALSE(RecordServeur(d.Ident()).PointsBlackListageConnexionARecuperer);
 }
 
-TEST_F(OvServeurEssai, AnnulerLoginRetireLesDroits)
+TEST_F(OvServeurFixture, CancelLoginWithdrawsTheRights)
 {
     TClientEssai &c = Loguer("martin", "secret");
     ASSERT_EQ(c.Reponse->Statut, AutoriseModif);
@@ -120,11 +120,11 @@ struct CasLoginEtendu {
     TypeResultatReponseLogin Resultat;
 };
 
-class LoginEtendu : public OvServeurEssai, public ::testing::WithParamInterface<CasLoginEtendu>
+class ExtendedLogin : public OvServeurFixture, public ::testing::WithParamInterface<CasLoginEtendu>
 {
 };
 
-TEST_P(LoginEtendu, InviteAvecCompteEtendu)
+TEST_P(ExtendedLogin, GuestWithExtendedAccount)
 {
     const CasLoginEtendu &cas = GetParam();
     TypeUtilisateur compte = Utilisateur(9, "spr", "relais", GU_Standard);
@@ -158,7 +158,7 @@ TEST_P(LoginEtendu, InviteAvecCompteEtendu)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Relais, LoginEtendu,
+    Relais, ExtendedLogin,
     ::testing::Values(
         CasLoginEtendu{"Accepte", "relais", true, GP_Relais, AutoriseModif, LoginOk},
         CasLoginEtendu{"MauvaisMotDePasse", "devine", true, GP_Relais, NonAutorise,
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A server destroyed with clients still connected closes them while its own part stands:
 // their removal reaches its event, and each client learns it lost the connection.
-TEST(OvServeurDestruction, ClientsConnectesFermesAvantLaFinDuServeur)
+TEST(OvServeurDestruction, ConnectedClientsClosedBeforeTheServerEnds)
 {
     auto serveur = std::make_unique<TOvServeur>();
     serveur->BlackListage().SetLimiteBlackListage(false, 100000);

@@ -17,9 +17,9 @@ public:
 };
 } // namespace
 
-TEST_F(OvServeurEssai, ClientAccordeEnModeExclusifLApprendUneSeuleFois)
+TEST_F(OvServeurFixture, GrantedClientInExclusiveModeLearnsItOnce)
 {
-    Serveur.CommunicationTcp()->ChangerModeExclusif(true, GP_Serveur, 0);
+    Serveur.CommunicationTcp()->ChangerDrapeau(DT_ModeExclusif, true, GP_Serveur, 0);
     ASSERT_TRUE(Serveur.CommunicationTcpServeur()->ModeExclusif());
     auto client = std::make_unique<TClientCompteurModeExclusif>();
     TClientCompteurModeExclusif *compteur = client.get();

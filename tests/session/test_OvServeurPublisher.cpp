@@ -7,7 +7,7 @@
 namespace
 {
 
-TEST(PublisherServeur, NomsDesEvenements)
+TEST(PublisherServeur, EventNames)
 {
     const std::pair<TypeEvenementServeur, const char *> noms[] = {
         {ES_OnRefusActivation, "ES_OnRefusActivation"},
@@ -28,7 +28,7 @@ TEST(PublisherServeur, NomsDesEvenements)
     EXPECT_TRUE(NomEvenementServeur(TypeEvenementServeur(4)).isEmpty());
 }
 
-TEST(PublisherServeur, SeulsLesAbonnesDuNomRecoiventLArgument)
+TEST(PublisherServeur, OnlySubscribersOfTheNameReceiveTheArgument)
 {
     TPublisherServeur publisher;
     int a = 0, b = 0;
@@ -59,7 +59,7 @@ TEST(PublisherServeur, SeulsLesAbonnesDuNomRecoiventLArgument)
     EXPECT_STREQ(recus[0].first, "a");
 }
 
-TEST(PublisherServeur, UnAbonneQuiSeDesabonnePendantLaNotification)
+TEST(PublisherServeur, SubscriberUnsubscribingDuringTheNotification)
 {
     TPublisherServeur publisher;
     int a = 0, b = 0;

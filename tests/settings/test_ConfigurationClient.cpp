@@ -328,7 +328,7 @@ TEST_F(ConfigurationClient, SaveIntoAnImpossibleFolderReportsFailure)
 
 // ---------------------------------------------------------------- servers table
 
-class ServeursIPTable : public ::testing::Test
+class ServerIpTable : public ::testing::Test
 {
 protected:
     TXiServeursIP table;
@@ -338,7 +338,7 @@ protected:
     }
 };
 
-TEST_F(ServeursIPTable, IndexesCompareWithoutRegardToCase)
+TEST_F(ServerIpTable, IndexesCompareWithoutRegardToCase)
 {
     Ajouter(false, 0, "b", "1");
     Ajouter(true, 1, "a", "1");
@@ -355,7 +355,7 @@ TEST_F(ServeursIPTable, IndexesCompareWithoutRegardToCase)
     EXPECT_EQ(parCle, QStringList({"A", "b", "C", "SRV", "a"}));
 }
 
-TEST_F(ServeursIPTable, OutsideEntryIsOverwrittenOrAdded)
+TEST_F(ServerIpTable, OutsideEntryIsOverwrittenOrAdded)
 {
     Ajouter(false, 0, "interne", "1");
     const quint32 deux = Ajouter(true, 2, "deux", "2");
@@ -379,7 +379,7 @@ TEST_F(ServeursIPTable, OutsideEntryIsOverwrittenOrAdded)
     EXPECT_EQ(table.Article(un)->NomMachine.Texte(), "");
 }
 
-TEST_F(ServeursIPTable, FieldsAreCutToTheirCapacity)
+TEST_F(ServerIpTable, FieldsAreCutToTheirCapacity)
 {
     const TypeServeursIP s =
         TypeServeursIP::Creer(false, 0, QString(61, QLatin1Char('m')),

@@ -9,7 +9,7 @@
 namespace
 {
 
-class DeclarationDocument : public FixtureParametres
+class DocumentDeclaration : public FixtureParametres
 {
 protected:
     QString Fichier() const { return CheminParametres("zeb.xcfg"); }
@@ -23,7 +23,7 @@ QString TexteDuPort(const TPersistanceParametresApplicatif &aDocument)
         .text();
 }
 
-TEST_F(DeclarationDocument, SavedDocumentReadsBackTheSameTextsWhateverEncodingItDeclared)
+TEST_F(DocumentDeclaration, SavedDocumentReadsBackTheSameTextsWhateverEncodingItDeclared)
 {
     // Non-ASCII characters as character references: every declared encoding reads them.
     const QString attendu = QString::fromUtf8("€é");

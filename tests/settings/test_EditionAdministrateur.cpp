@@ -22,7 +22,7 @@ QByteArray Lire(const QString &aChemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-TEST(EditionAdministrateur, AnEditOnDiskSurvivesTheSave)
+TEST(AdministratorEdition, AnEditOnDiskSurvivesTheSave)
 {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath("zeb.xcfg");
@@ -44,7 +44,7 @@ TEST(EditionAdministrateur, AnEditOnDiskSurvivesTheSave)
     EXPECT_TRUE(Lire(chemin).contains("<DuProgramme/>"));
 }
 
-TEST(EditionAdministrateur, AFileCreatedMeanwhileIsKeptToo)
+TEST(AdministratorEdition, AFileCreatedMeanwhileIsKeptToo)
 {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath("zeb.xcfg");
@@ -55,7 +55,7 @@ TEST(EditionAdministrateur, AFileCreatedMeanwhileIsKeptToo)
     EXPECT_EQ(Lire(chemin), edition);
 }
 
-TEST(EditionAdministrateur, SavingTwiceRewritesOnlyWhatChanged)
+TEST(AdministratorEdition, SavingTwiceRewritesOnlyWhatChanged)
 {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath("zeb.xcfg");

@@ -83,7 +83,7 @@ std::vector<Cas> TousLesCas()
     return cas;
 }
 
-class EnregistrementSansPerte : public FixtureParametres, public ::testing::WithParamInterface<Cas>
+class LosslessSave : public FixtureParametres, public ::testing::WithParamInterface<Cas>
 {
 protected:
     void SetUp() override
@@ -116,7 +116,7 @@ protected:
 
 } // namespace
 
-TEST_P(EnregistrementSansPerte, FailedSaveKeepsThePreviousFileAndSaysSo)
+TEST_P(LosslessSave, FailedSaveKeepsThePreviousFileAndSaysSo)
 {
     const Ecrivain &ecrivain = *GetParam().Ecrit;
     ASSERT_TRUE(ecrivain.Ecrire(1));
@@ -146,5 +146,4 @@ TEST_P(EnregistrementSansPerte, FailedSaveKeepsThePreviousFileAndSaysSo)
     EXPECT_TRUE(erreurStandard.contains(rapports[0])) << erreurStandard.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ecrivains, EnregistrementSansPerte, ::testing::ValuesIn(TousLesCas()),
-                         NomCas);
+INSTANTIATE_TEST_SUITE_P(Ecrivains, LosslessSave, ::testing::ValuesIn(TousLesCas()), NomCas);

@@ -41,7 +41,7 @@ TEST_F(CmdLine, ValueOptionGivenLastHasAnEmptyValue)
     EXPECT_EQ(valeur, "");
 }
 
-TEST(CommutateurService, AnyCaseAndEitherPrefix)
+TEST(ServiceSwitch, AnyCaseAndEitherPrefix)
 {
     struct Cas {
         QStringList parametres;

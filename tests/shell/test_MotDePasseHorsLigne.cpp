@@ -9,7 +9,7 @@
 namespace
 {
 
-TEST(MotDePasseHorsLigne, FromAFileOrAnEnvironmentVariable)
+TEST(OfflinePassword, FromAFileOrAnEnvironmentVariable)
 {
     QTemporaryDir dossier;
     const QString forme = BrouillerMotDePasse("s3cret é");

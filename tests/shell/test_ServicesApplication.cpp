@@ -145,7 +145,7 @@ protected:
 };
 } // namespace
 
-TEST(StockageParThread, EachThreadGetsItsOwnObjectAndCleaningReleasesThemAll)
+TEST(PerThreadStorage, EachThreadGetsItsOwnObjectAndCleaningReleasesThemAll)
 {
     TStockageEssai stockage;
     TDonneesThread *principal = stockage.Donnees();

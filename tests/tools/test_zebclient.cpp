@@ -133,7 +133,7 @@ class ZebClientOptions : public ::testing::TestWithParam<CasOptions>
 };
 } // namespace
 
-TEST_P(ZebClientOptions, OptionInvalideSortAvecUnMessageFrancais)
+TEST_P(ZebClientOptions, InvalidOptionExitsWithAFrenchMessage)
 {
     const CasOptions &cas = GetParam();
     const Sortie s = LancerClient(cas.Arguments);
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Option inconnue : --attendre=oui"}),
     [](const ::testing::TestParamInfo<CasOptions> &aInfo) { return aInfo.param.Nom; });
 
-TEST(ZebClient, AucunServeurALAdresseSortAvecServeurIntrouvable)
+TEST(ZebClient, NoServerAtTheAddressExitsWithServerNotFound)
 {
     const Sortie s = LancerClient({QStringLiteral("--adresse"),
                                    QStringLiteral("127.0.0.1:%1").arg(PortTcpLibre()),
@@ -180,7 +180,7 @@ TEST(ZebClient, AucunServeurALAdresseSortAvecServeurIntrouvable)
     EXPECT_TRUE(s.Stderr.contains(QStringLiteral("Serveur introuvable"))) << s.Stderr.toStdString();
 }
 
-TEST(ZebClient, AucunePresenceSortAvecServeurIntrouvable)
+TEST(ZebClient, NoPresenceExitsWithServerNotFound)
 {
     const Sortie s = LancerClient({QStringLiteral("--diffusion"), QStringLiteral("127.0.0.1"),
                                    QStringLiteral("--port-udp"), QString::number(PortUdpLibre()),
@@ -191,7 +191,7 @@ TEST(ZebClient, AucunePresenceSortAvecServeurIntrouvable)
     EXPECT_TRUE(s.Stderr.contains(QStringLiteral("Serveur introuvable"))) << s.Stderr.toStdString();
 }
 
-TEST(ZebClient, LoginPuisEchosAvecLeMotDePasseDeLEnvironnement)
+TEST(ZebClient, LoginThenEchoesWithThePasswordFromTheEnvironment)
 {
     ServeurProcessus serveur;
     ASSERT_NE(serveur.Port, 0);
@@ -210,7 +210,7 @@ TEST(ZebClient, LoginPuisEchosAvecLeMotDePasseDeLEnvironnement)
     EXPECT_FALSE(s.Stdout.contains(QStringLiteral("secret")));
 }
 
-TEST(ZebClient, MotDePasseIncorrectSortAvecLoginRefuse)
+TEST(ZebClient, WrongPasswordExitsWithLoginRefused)
 {
     ServeurProcessus serveur;
     ASSERT_NE(serveur.Port, 0);
@@ -224,7 +224,7 @@ TEST(ZebClient, MotDePasseIncorrectSortAvecLoginRefuse)
     EXPECT_FALSE(s.Stdout.contains(QStringLiteral("réponse d'écho")));
 }
 
-TEST(ZebClient, ServeurTrouveParPresence)
+TEST(ZebClient, ServerFoundByPresence)
 {
     const quint16 portUdp = PortUdpLibre();
     ServeurProcessus serveur({QStringLiteral("--port-udp"), QString::number(portUdp)});
@@ -238,7 +238,7 @@ TEST(ZebClient, ServeurTrouveParPresence)
     EXPECT_EQ(s.Stdout.count(QStringLiteral("réponse d'écho reçue (1024 octets")), 1);
 }
 
-TEST(ZebClient, ChargeCompteLesReponsesDeTousLesClients)
+TEST(ZebClient, LoadCountsTheAnswersOfEveryClient)
 {
     ServeurProcessus serveur;
     ASSERT_NE(serveur.Port, 0);
@@ -256,7 +256,7 @@ TEST(ZebClient, ChargeCompteLesReponsesDeTousLesClients)
     EXPECT_FALSE(s.Stdout.contains(QStringLiteral("réponse d'écho reçue")));
 }
 
-TEST(ZebClient, CommandeEtMessagePoussesParLeServeurSontAffiches)
+TEST(ZebClient, CommandAndMessagePushedByTheServerAreShown)
 {
     ServeurProcessus serveur;
     ASSERT_NE(serveur.Port, 0);
@@ -340,7 +340,7 @@ const QRegularExpression AttenteArret(QStringLiteral("^Échos terminés ; connex
                                                      "jusqu'à l'arrêt$"));
 } // namespace
 
-TEST(ZebClient, AttendreJusquAuSignalDArret)
+TEST(ZebClient, WaitsUntilTheStopSignal)
 {
     ServeurProcessus serveur;
     ASSERT_NE(serveur.Port, 0);
@@ -355,7 +355,7 @@ TEST(ZebClient, AttendreJusquAuSignalDArret)
     EXPECT_TRUE(client.Lu.contains(QStringLiteral("Terminé : 1 réponses reçues")));
 }
 
-TEST(ZebClient, DeconnexionParLeServeurAfficheeAvecSonCodeDeSortie)
+TEST(ZebClient, DisconnectionByTheServerIsShownWithItsExitCode)
 {
     ServeurProcessus serveur;
     ASSERT_NE(serveur.Port, 0);
@@ -377,7 +377,7 @@ TEST(ZebClient, DeconnexionParLeServeurAfficheeAvecSonCodeDeSortie)
     EXPECT_TRUE(client.Lu.contains(QStringLiteral("Déconnecté par le serveur\n")));
 }
 
-TEST(ZebClient, ModeExclusifDemandeAvantLesEchos)
+TEST(ZebClient, ExclusiveModeAskedBeforeTheEchoes)
 {
     ServeurProcessus serveur;
     ASSERT_NE(serveur.Port, 0);
@@ -393,7 +393,7 @@ TEST(ZebClient, ModeExclusifDemandeAvantLesEchos)
 }
 
 // Demonstration only: both ends keep the channel clear after the login.
-TEST(ZebClient, CanalClairQuandLesDeuxBoutsLeDemandent)
+TEST(ZebClient, ClearChannelWhenBothEndsAskForIt)
 {
     ServeurProcessus serveur({QStringLiteral("--clair")});
     ASSERT_NE(serveur.Port, 0);
@@ -445,7 +445,7 @@ IResultatPtr Renvoyer(const QByteArray &aOctets, TObjetSerialisablePtr &aRetour)
 
 // The demonstration server runs in the test, its echo service replaced by the case's; the
 // client is the real program.
-class ZebClientEchoFaux : public ::testing::TestWithParam<CasEchoFaux>
+class ZebClientWrongEcho : public ::testing::TestWithParam<CasEchoFaux>
 {
 protected:
     void SetUp() override
@@ -466,7 +466,7 @@ protected:
 
 // Every byte of each echo is checked, and a failed result is printed with its message: the
 // client ends with the wrong-echo status either way.
-TEST_P(ZebClientEchoFaux, ReponseFausseSortAvecEchoIncorrect)
+TEST_P(ZebClientWrongEcho, WrongAnswerExitsWithIncorrectEcho)
 {
     QProcess client;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -487,7 +487,7 @@ TEST_P(ZebClientEchoFaux, ReponseFausseSortAvecEchoIncorrect)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Refus, ZebClientEchoFaux,
+    Refus, ZebClientWrongEcho,
     ::testing::Values(
         // What a client sees when an intermediary runs the order itself.
         CasEchoFaux{"ServiceAbsent", nullptr,

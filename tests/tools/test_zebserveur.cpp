@@ -26,7 +26,7 @@
 namespace
 {
 
-TEST(FichierUtilisateurs, ExempleLivre)
+TEST(UsersFile, ExempleLivre)
 {
     const TContenuFichierUtilisateurs c =
         LireFichierUtilisateurs(QStringLiteral(ZEB_UTILISATEURS_EXEMPLE));
@@ -57,7 +57,7 @@ TEST(FichierUtilisateurs, ExempleLivre)
     EXPECT_EQ(c.Affectations[2].NumeroUtilisateur, 3u);
 }
 
-TEST(FichierUtilisateurs, LignesInvalidesNommees)
+TEST(UsersFile, InvalidLinesAreNamed)
 {
     const struct {
         const char *Texte;
@@ -223,7 +223,7 @@ protected:
     std::vector<std::unique_ptr<TClientDemo>> Clients;
 };
 
-TEST_F(ZebServeur, LoginAvecLesUtilisateursDExemple)
+TEST_F(ZebServeur, LoginWithTheSampleUsers)
 {
     const struct {
         const char *Login, *MotDePasse;
@@ -248,7 +248,7 @@ TEST_F(ZebServeur, LoginAvecLesUtilisateursDExemple)
 
 // The echo service invoked as a client would, through the main server's interlocutor 2:
 // every byte comes back, and the journal names the asking connection.
-TEST_F(ZebServeur, EchoRendLaChargeEnvoyee)
+TEST_F(ZebServeur, EchoReturnsThePayloadSent)
 {
     TClientDemo &c = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
     ASSERT_EQ(c.Resultat, LoginOk);
@@ -268,7 +268,7 @@ TEST_F(ZebServeur, EchoRendLaChargeEnvoyee)
         QStringLiteral("Écho de 1024 octets pour la connexion %1").arg(c.Ident())));
 }
 
-TEST_F(ZebServeur, EchoMalDemandeEstUnResultatEnEchec)
+TEST_F(ZebServeur, MalformedEchoIsAFailedResult)
 {
     TClientDemo &c = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
     ASSERT_EQ(c.Resultat, LoginOk);
@@ -299,7 +299,7 @@ TEST_F(ZebServeur, EchoMalDemandeEstUnResultatEnEchec)
 
 // Orders run here only for the interlocutors a main server offers; for any other ident the
 // server, having no partner to pass them to, answers that it cannot.
-TEST_F(ZebServeur, SeulsLesInterlocuteursDuServeurPrincipalSontServis)
+TEST_F(ZebServeur, OnlyTheMainServerInterlocutorsAreServed)
 {
     TClientDemo &c = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
     ASSERT_EQ(c.Resultat, LoginOk);
@@ -323,7 +323,7 @@ TEST_F(ZebServeur, SeulsLesInterlocuteursDuServeurPrincipalSontServis)
     }
 }
 
-TEST_F(ZebServeur, CommandeDiffuseeAuxSeulsClientsLogues)
+TEST_F(ZebServeur, CommandIsBroadcastOnlyToLoggedInClients)
 {
     std::vector<std::pair<quint32, QString>> recues;
     TCommandeDiffuseeDemo::SurReception = [&](const TCommandeDiffuseeDemo &aCommande) {
@@ -344,7 +344,7 @@ TEST_F(ZebServeur, CommandeDiffuseeAuxSeulsClientsLogues)
     EXPECT_FALSE(Serveur.ExecuterCommande(QStringLiteral("inconnue")));
 }
 
-TEST_F(ZebServeur, ChangementDuFichierDiffuseLesModifications)
+TEST_F(ZebServeur, FileChangeBroadcastsTheModifications)
 {
     TClientDemo &c = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
     ASSERT_EQ(c.Resultat, LoginOk);
@@ -382,7 +382,7 @@ TEST_F(ZebServeur, ChangementDuFichierDiffuseLesModifications)
 }
 
 // The host record carries the relay's own version by default.
-TEST_F(ZebServeur, HostAnnonceLaVersionDuRelais)
+TEST_F(ZebServeur, HostAnnouncesTheRelayVersion)
 {
     TClientDemo &c = Connecter();
     const TypeNetVersion &v = c.Host.VersionBase;
@@ -390,7 +390,7 @@ TEST_F(ZebServeur, HostAnnonceLaVersionDuRelais)
               (std::array<quint32, 4>{20, 0, 1, 11}));
 }
 
-TEST_F(ZebServeur, ClientsListesPuisDeconnecteParLAdministrateur)
+TEST_F(ZebServeur, ClientsListedThenDisconnectedByTheAdministrator)
 {
     TClientDemo &logue = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
     ASSERT_EQ(logue.Resultat, LoginOk);
@@ -423,7 +423,7 @@ TEST_F(ZebServeur, ClientsListesPuisDeconnecteParLAdministrateur)
 }
 
 // Exclusive mode is logged with the asking ident and granted to logged-in connections only.
-TEST_F(ZebServeur, ModeExclusifJournaliseEtRepondu)
+TEST_F(ZebServeur, ExclusiveModeJournaledAndAnswered)
 {
     TClientDemo &logue = Loguer(QStringLiteral("martin"), QStringLiteral("secret"));
     ASSERT_EQ(logue.Resultat, LoginOk);

@@ -41,8 +41,6 @@ class TCommunicationTest : public TCommunicationIp
 public:
     TCommunicationTest() { DefinirProtocole(TCP); }
 
-    QString GetPortServeur() const override { return PortServeur(); }
-
     std::vector<TypeEnvoiCapture> Envois;
     // Every decoded message that reached the dispatch, by order number.
     std::vector<quint32> Dispatches;

@@ -27,7 +27,7 @@ TypeClientIP Directe(qint32 aIdent, quint32 aAdresse, quint8 aStatut = NonAutori
     return c;
 }
 
-class AttentesLogin : public ::testing::Test
+class LoginWaits : public ::testing::Test
 {
 protected:
     platform::THorlogeFixee Horloge{46000.5};
@@ -37,7 +37,7 @@ protected:
 
 } // namespace
 
-TEST_F(AttentesLogin, OnlyDirectConnectionsWithASocketAndNoGrantedLoginCount)
+TEST_F(LoginWaits, OnlyDirectConnectionsWithASocketAndNoGrantedLoginCount)
 {
     struct Cas {
         const char *Nom;
@@ -66,7 +66,7 @@ TEST_F(AttentesLogin, OnlyDirectConnectionsWithASocketAndNoGrantedLoginCount)
     EXPECT_EQ(Attentes.NombreDepuis(IP_B), 0);
 }
 
-TEST_F(AttentesLogin, LoginLogoutClosureAndRemovalKeepTheCountsRight)
+TEST_F(LoginWaits, LoginLogoutClosureAndRemovalKeepTheCountsRight)
 {
     const quint32 a1 = Table.Ajouter(Directe(1, IP_A));
     const quint32 a2 = Table.Ajouter(Directe(2, IP_A));
@@ -99,7 +99,7 @@ TEST_F(AttentesLogin, LoginLogoutClosureAndRemovalKeepTheCountsRight)
     EXPECT_EQ(Attentes.NombreDepuis(IP_A), 1);
 }
 
-TEST_F(AttentesLogin, WaitsAreListedOldestFirstFromTheirStartUntilGivenUp)
+TEST_F(LoginWaits, WaitsAreListedOldestFirstFromTheirStartUntilGivenUp)
 {
     const quint32 premier = Table.Ajouter(Directe(1, IP_A));
     platform::AvancerHorloge(10 * platform::UneSeconde);

@@ -14,7 +14,7 @@ using ::testing::StrictMock;
 namespace
 {
 
-const TypeBudgetReception AvantLogin{TAILLE_MAX_AVANT_LOGIN, true};
+const TypeBudgetReception BeforeLogin{TAILLE_MAX_AVANT_LOGIN, true};
 
 // Every order a peer may send to a TCP server (the disconnection last: it ends the reading of
 // its connection).
@@ -41,7 +41,7 @@ QByteArray ParametreMinimal(quint32 aOrdreID)
     return QByteArray(qsizetype(d ? d->TailleMin : 0), '\0');
 }
 
-class BudgetReception : public ::testing::Test
+class ReceptionBudget : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -60,7 +60,7 @@ protected:
                     return true;
                 });
         transport.Activer();
-        transport.Budget = AvantLogin;
+        transport.Budget = BeforeLogin;
     }
 
     void Recevoir(const QByteArray &aOctets)
@@ -92,12 +92,12 @@ protected:
 
 } // namespace
 
-TEST_F(BudgetReception, BeforeLoginOnlyTheLoginConversationIsDispatched)
+TEST_F(ReceptionBudget, BeforeLoginOnlyTheLoginConversationIsDispatched)
 {
     for (quint32 ordre : OrdresDuServeur) {
         SCOPED_TRACE(transport.NomOrdre(ordre).toStdString());
         transport.Dispatches.clear();
-        transport.Budget = AvantLogin;
+        transport.Budget = BeforeLogin;
         const bool admis = ordre != CM_REPONDRE_OrdreReseau &&
                            ordre != CM_ENVOYER_TRAITEMENT_LONG &&
                            ordre != CM_DEMANDER_IDENT_CONNEXION;
@@ -123,7 +123,7 @@ TEST_F(BudgetReception, BeforeLoginOnlyTheLoginConversationIsDispatched)
     EXPECT_EQ(transport.Dispatches, (std::vector<quint32>{0, CM_DEMANDER_HOST}));
 }
 
-TEST_F(BudgetReception, AfterLoginEveryOrderIsDispatched)
+TEST_F(ReceptionBudget, AfterLoginEveryOrderIsDispatched)
 {
     transport.Budget = {};
     QByteArray octets;
@@ -134,7 +134,7 @@ TEST_F(BudgetReception, AfterLoginEveryOrderIsDispatched)
               std::vector<quint32>(std::begin(OrdresDuServeur), std::end(OrdresDuServeur)));
 }
 
-TEST_F(BudgetReception, LoginGrantedByOneFrameOpensTheNextFrameOfTheSameRead)
+TEST_F(ReceptionBudget, LoginGrantedByOneFrameOpensTheNextFrameOfTheSameRead)
 {
     Recevoir(trame::TrameClaire(CM_DEMANDER_LOGIN, QByteArray(8, '\0')) +
              trame::TrameClaire(CM_DEMANDER_IDENT_CONNEXION, QByteArray(20, '\0')));
@@ -142,7 +142,7 @@ TEST_F(BudgetReception, LoginGrantedByOneFrameOpensTheNextFrameOfTheSameRead)
     EXPECT_EQ(recus[1].first, CM_DEMANDER_IDENT_CONNEXION);
 }
 
-TEST_F(BudgetReception, BeforeLoginAMessageInflatesTo16KiBAtMost)
+TEST_F(ReceptionBudget, BeforeLoginAMessageInflatesTo16KiBAtMost)
 {
     // A serialised order is bounded only by the ceiling in the order table.
     const QByteArray juste(TAILLE_MAX_AVANT_LOGIN, 'p');
@@ -172,7 +172,7 @@ TEST_F(BudgetReception, BeforeLoginAMessageInflatesTo16KiBAtMost)
     EXPECT_EQ(recus.size(), 2u);
 }
 
-TEST_F(BudgetReception, BeforeLoginALongBodyIsRefusedBeforeItArrives)
+TEST_F(ReceptionBudget, BeforeLoginALongBodyIsRefusedBeforeItArrives)
 {
     // A header announcing a 1 MB body: refused at once, nothing is kept waiting for the rest.
     AttendreAnomalieDeTaille();
@@ -181,7 +181,7 @@ TEST_F(BudgetReception, BeforeLoginALongBodyIsRefusedBeforeItArrives)
     EXPECT_TRUE(recus.empty());
 }
 
-TEST_F(BudgetReception, TheLargestMessageWithinTheBudgetPassesIncompressibleAndEncrypted)
+TEST_F(ReceptionBudget, TheLargestMessageWithinTheBudgetPassesIncompressibleAndEncrypted)
 {
     // 16 KiB of parameter and 16 KiB after it, random (deflate can only grow them), in the
     // cipher envelope: the longest body a peer within its budget can send.
@@ -200,7 +200,7 @@ TEST_F(BudgetReception, TheLargestMessageWithinTheBudgetPassesIncompressibleAndE
     EXPECT_EQ(recus[0].second, TAILLE_MAX_AVANT_LOGIN);
 }
 
-TEST_F(BudgetReception, BeforeLoginABombStopsInflatingAtTheBudget)
+TEST_F(ReceptionBudget, BeforeLoginABombStopsInflatingAtTheBudget)
 {
     // 200 MB of zeros, declared as the parameter's size or hidden after a small parameter.
     const QByteArray bombes[] = {
@@ -218,7 +218,7 @@ TEST_F(BudgetReception, BeforeLoginABombStopsInflatingAtTheBudget)
     }
 }
 
-TEST_F(BudgetReception, TheBudgetHoldsOnAnEncryptedChannel)
+TEST_F(ReceptionBudget, TheBudgetHoldsOnAnEncryptedChannel)
 {
     // The login itself runs encrypted once the peer is authenticated.
     format.Mode = MODE_FLUX_CHIFFRE;

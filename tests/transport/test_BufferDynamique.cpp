@@ -13,7 +13,7 @@ QByteArray Lire(TBufferDynamique &b, qint64 n)
     return b.Get(o.data(), n) ? o : QByteArray("<refus>");
 }
 
-TEST(BufferDynamique, LitAChevalSurLesMorceaux)
+TEST(BufferDynamique, ReadsAcrossChunks)
 {
     TBufferDynamique b(512);
     EXPECT_TRUE(b.EstVide());
@@ -32,7 +32,7 @@ TEST(BufferDynamique, LitAChevalSurLesMorceaux)
     EXPECT_EQ(b.FreeSize(), 0x7FFFFFE);
 }
 
-TEST(BufferDynamique, RestaurerRevientAuPointDeSauvegarde)
+TEST(BufferDynamique, RestoreGoesBackToTheSavePoint)
 {
     TBufferDynamique b;
     b.Put("0123", 4);
@@ -45,7 +45,7 @@ TEST(BufferDynamique, RestaurerRevientAuPointDeSauvegarde)
     EXPECT_EQ(Lire(b, 8), "01234567");
 }
 
-TEST(BufferDynamique, ReInitSauvegardeValideCeQuiAEteLu)
+TEST(BufferDynamique, ReInitSaveCommitsWhatWasRead)
 {
     TBufferDynamique b;
     b.Put("0123", 4);
@@ -60,7 +60,7 @@ TEST(BufferDynamique, ReInitSauvegardeValideCeQuiAEteLu)
     EXPECT_EQ(Lire(b, 3), "567");
 }
 
-TEST(BufferDynamique, ParcourirDonneLesMorceauxEnPlace)
+TEST(BufferDynamique, WalkGivesTheChunksInPlace)
 {
     TBufferDynamique b;
     QByteArray chunk("xyz");
@@ -77,7 +77,7 @@ TEST(BufferDynamique, ParcourirDonneLesMorceauxEnPlace)
     EXPECT_EQ(b.Size(), 1);
 }
 
-TEST(BufferDynamique, ClearVideTout)
+TEST(BufferDynamique, ClearEmptiesEverything)
 {
     TBufferDynamique b;
     b.Put("abc", 3);
@@ -91,7 +91,7 @@ TEST(BufferDynamique, ClearVideTout)
     EXPECT_EQ(Lire(b, 1), "z");
 }
 
-TEST(BufferDynamique, LireSocketAjouteToutCeQuiEstLisible)
+TEST(BufferDynamique, ReadSocketAppendsEverythingReadable)
 {
     QByteArray source("donnees recues");
     QBuffer socket(&source);
@@ -124,7 +124,7 @@ private:
     qint64 FCapacite;
 };
 
-TEST(BufferDynamique, EcrireSocketParMorceauxDe1024EtArretAuPremierEcritCourt)
+TEST(BufferDynamique, WriteSocketIn1024ChunksStopsAtTheFirstShortWrite)
 {
     QByteArray donnees(3000, Qt::Uninitialized);
     for (int i = 0; i < donnees.size(); ++i)

@@ -49,7 +49,7 @@ const QByteArray kChiffreNist = Hex("7649abac8119b246cee98e9b12e9197d"
                                     "73bed6b8e3c1743b7116e69e22229516"
                                     "3ff1caa1681fac09120eca307586e1a7");
 
-TEST(ChiffreurAES128, ChiffreLeVecteurNistF21)
+TEST(ChiffreurAES128, EncryptsNistVectorF21)
 {
     TChiffreurAES128 aes(Tableau<TypeCleAES128>(kCleNist), MC_CBC);
     aes.DefinirVecteurInitialisation(Tableau<TypeVecteurInitialisation>(kVecteurNist));
@@ -58,7 +58,7 @@ TEST(ChiffreurAES128, ChiffreLeVecteurNistF21)
     EXPECT_EQ(donnees.toHex(), kChiffreNist.toHex());
 }
 
-TEST(ChiffreurAES128, DechiffreLeVecteurNistF22)
+TEST(ChiffreurAES128, DecryptsNistVectorF22)
 {
     TChiffreurAES128 aes(Tableau<TypeCleAES128>(kCleNist), MC_CBC);
     aes.DefinirVecteurInitialisation(Tableau<TypeVecteurInitialisation>(kVecteurNist));
@@ -67,7 +67,7 @@ TEST(ChiffreurAES128, DechiffreLeVecteurNistF22)
     EXPECT_EQ(donnees.toHex(), kClairNist.toHex());
 }
 
-TEST(ChiffreurAES128, LePaddingPkcs7AjouteUnBlocEntierAuxBlocsNist)
+TEST(ChiffreurAES128, Pkcs7PaddingAddsAWholeBlockToNistBlocks)
 {
     TChiffreurAES128 aes(Tableau<TypeCleAES128>(kCleNist), MC_CBC);
     aes.DefinirVecteurInitialisation(Tableau<TypeVecteurInitialisation>(kVecteurNist));
@@ -84,7 +84,7 @@ TEST(ChiffreurAES128, LePaddingPkcs7AjouteUnBlocEntierAuxBlocsNist)
     EXPECT_EQ(aes.Dechiffrer(chiffre), kClairNist);
 }
 
-TEST(ChiffreurAES128, UnMemeObjetAlterneAvecEtSansPadding)
+TEST(ChiffreurAES128, OneObjectAlternatesWithAndWithoutPadding)
 {
     TChiffreurAES128 aes(Tableau<TypeCleAES128>(kCleNist), MC_CBC);
     const auto vecteur = Tableau<TypeVecteurInitialisation>(kVecteurNist);
@@ -102,7 +102,7 @@ TEST(ChiffreurAES128, UnMemeObjetAlterneAvecEtSansPadding)
     }
 }
 
-TEST(ChiffreurAES128, RefuseUneTailleDeSortieOuDEntreeIncorrecte)
+TEST(ChiffreurAES128, RefusesAWrongOutputOrInputSize)
 {
     TChiffreurAES128 aes(Tableau<TypeCleAES128>(kCleNist), MC_CBC);
     char sortie[64];
@@ -118,7 +118,7 @@ TEST(ChiffreurAES128, RefuseUneTailleDeSortieOuDEntreeIncorrecte)
     EXPECT_EQ(TChiffreurAES128::TailleAvecPaddingMaison(17), 32u);
 }
 
-TEST(ChiffreurAES128, LaCleDUnTexteEstLeMD5DeSesOctetsUtf8)
+TEST(ChiffreurAES128, KeyOfATextIsTheMd5OfItsUtf8Bytes)
 {
     TChiffreurAES128 aes(QStringLiteral("é"), MC_CBC);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(aes.Cle().data()), 16).toHex(),
@@ -126,7 +126,7 @@ TEST(ChiffreurAES128, LaCleDUnTexteEstLeMD5DeSesOctetsUtf8)
 }
 
 // RFC 1321, appendix A.5.
-TEST(MD5, SuiteDeTestDeLaRfc1321)
+TEST(MD5, Rfc1321TestSuite)
 {
     const std::pair<const char *, const char *> cas[] = {
         {"", "d41d8cd98f00b204e9800998ecf8427e"},
@@ -147,7 +147,7 @@ TEST(MD5, SuiteDeTestDeLaRfc1321)
     }
 }
 
-TEST(MD5, DUnFluxLuDepuisLeDebutEnRestaurantLaPosition)
+TEST(MD5, StreamIsReadFromTheStartAndItsPositionRestored)
 {
     // Longer than one 16 KiB block of reading.
     QByteArray contenu;
@@ -161,7 +161,7 @@ TEST(MD5, DUnFluxLuDepuisLeDebutEnRestaurantLaPosition)
     EXPECT_EQ(flux.pos(), 123);
 }
 
-TEST(OctetsAleatoires, DeuxTiragesDifferent)
+TEST(RandomBytes, TwoDrawsDiffer)
 {
     auto &crypto = TSingletonCryptographieMS::Instance();
     EXPECT_NE(crypto.OctetsAleatoires(32), crypto.OctetsAleatoires(32));
@@ -171,7 +171,7 @@ TEST(OctetsAleatoires, DeuxTiragesDifferent)
 
 // ---- Envelope ----
 
-TEST(ChiffreurClientServeur, TailleApresChiffrement)
+TEST(ChiffreurClientServeur, SizeAfterEncryption)
 {
     const std::pair<quint64, quint64> cas[] = {{0, 56}, {15, 56}, {16, 72}, {122, 168}};
     for (const auto &[p, e] : cas)
@@ -179,7 +179,7 @@ TEST(ChiffreurClientServeur, TailleApresChiffrement)
 }
 
 // The envelope checked with the provider directly: header fields, digest, ciphertext.
-TEST(ChiffreurClientServeur, EnveloppeConformeAuFormat)
+TEST(ChiffreurClientServeur, EnvelopeMatchesTheFormat)
 {
     const QString texteCle = QStringLiteral("clé de session");
     TChiffreurClientServeur chiffreur(texteCle);
@@ -209,7 +209,7 @@ TEST(ChiffreurClientServeur, EnveloppeConformeAuFormat)
     EXPECT_EQ(dechiffre, clair);
 }
 
-TEST(ChiffreurClientServeur, AllerRetourPourDesTaillesAuxBordsDesBlocs)
+TEST(ChiffreurClientServeur, RoundTripForSizesAtBlockEdges)
 {
     TChiffreurClientServeur chiffreur(QStringLiteral("K"));
     for (int taille : {0, 1, 15, 16, 17, 122, 1000}) {
@@ -225,7 +225,7 @@ TEST(ChiffreurClientServeur, AllerRetourPourDesTaillesAuxBordsDesBlocs)
     }
 }
 
-TEST(ChiffreurClientServeur, ToutOctetModifieDuChiffreOuDuCondensatEstRefuse)
+TEST(ChiffreurClientServeur, AnyChangedByteOfCipherOrDigestIsRefused)
 {
     TChiffreurClientServeur chiffreur(QStringLiteral("clé"));
     const QByteArray clair = "Quarante octets de texte en clair, ou pas";
@@ -244,7 +244,7 @@ TEST(ChiffreurClientServeur, ToutOctetModifieDuChiffreOuDuCondensatEstRefuse)
     }
 }
 
-TEST(ChiffreurClientServeur, UneTailleIncoherenteLeveSansCode)
+TEST(ChiffreurClientServeur, InconsistentSizeRaisesWithoutCode)
 {
     TChiffreurClientServeur chiffreur(QStringLiteral("clé"));
     const QByteArray clair(20, 'x');
@@ -272,7 +272,7 @@ TEST(ChiffreurClientServeur, UneTailleIncoherenteLeveSansCode)
         20u);
 }
 
-TEST(ChiffreurClientServeur, UneTailleClaireProcheDe4GioNeBouclePasSurUneEnveloppeCourte)
+TEST(ChiffreurClientServeur, ClearSizeNear4GiBDoesNotLoopOnAShortEnvelope)
 {
     // P = 0xFFFFFFF0 pads to 2^32; on 32 bits that would wrap to an envelope of 40 bytes.
     QByteArray enveloppe(40, '\0');
@@ -282,7 +282,7 @@ TEST(ChiffreurClientServeur, UneTailleClaireProcheDe4GioNeBouclePasSurUneEnvelop
     EXPECT_THROW(TChiffreurClientServeur::TailleApresDechiffrement(o, 40), EExceptionChiffrement);
 }
 
-TEST(ChiffreurClientServeur, MemeContenuDeuxFoisDonneDesOctetsDifferents)
+TEST(ChiffreurClientServeur, SameContentTwiceGivesDifferentBytes)
 {
     TChiffreurClientServeur chiffreur(QStringLiteral("clé"));
     const QByteArray clair(100, 'a');
@@ -293,7 +293,7 @@ TEST(ChiffreurClientServeur, MemeContenuDeuxFoisDonneDesOctetsDifferents)
     EXPECT_EQ(a.mid(16, 24), b.mid(16, 24)); // same digest and sizes
 }
 
-TEST(ChiffreurClientServeur, UneAutreCleRefuse)
+TEST(ChiffreurClientServeur, AnotherKeyIsRefused)
 {
     TChiffreurClientServeur a(QStringLiteral("MARTIN"), QStringLiteral("SECRET"),
                               QStringLiteral("ETAB01"), QStringLiteral("CLE42"));
@@ -311,7 +311,7 @@ TEST(ChiffreurClientServeur, UneAutreCleRefuse)
 
 // ---- Key texts ----
 
-TEST(TextesCles, TextesDesIdentifiantsEtLeursCles)
+TEST(KeyTexts, IdentifierTextsAndTheirKeys)
 {
     EXPECT_EQ(TexteCleIdentification(QStringLiteral("MARTIN"), QStringLiteral("ETAB01")),
               QStringLiteral("|MARTIN#ETAB01|"));
@@ -331,7 +331,7 @@ TEST(TextesCles, TextesDesIdentifiantsEtLeursCles)
               QByteArray("d1f9487bc7a724fd5b4166993e03ab46"));
 }
 
-TEST(TextesCles, CleDeSessionDeSoixanteCaracteresDeLAlphabet)
+TEST(KeyTexts, SessionKeyOfSixtyAlphabetCharacters)
 {
     const QString alphabet = QString::fromLatin1(ALPHABET_CLE_SESSION);
     ASSERT_EQ(alphabet.size(), 51);

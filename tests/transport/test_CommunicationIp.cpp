@@ -28,7 +28,7 @@ quint32 OrdreEnvoye(const TypeEnvoiCapture &aEnvoi)
     return qFromLittleEndian<quint32>(Interieur(aEnvoi).constData() + 2);
 }
 
-TEST(CommunicationIp, EtatInitial)
+TEST(CommunicationIp, InitialState)
 {
     TCommunicationTest t;
     EXPECT_FALSE(t.Actif());
@@ -56,7 +56,7 @@ TEST(CommunicationIp, EtatInitial)
     EXPECT_FALSE(t.ChercherOrdre(CM_ENVOYER_OrdreReseau, o));
 }
 
-TEST(CommunicationIp, EnregistrerOrdrePlafonneLesBornes)
+TEST(CommunicationIp, RegisteringAnOrderCapsTheBounds)
 {
     TCommunicationTest t;
     t.EnregistrerOrdre(0x00700001, QStringLiteral("A"), 0xFFFFFFFF, 0xFFFFFFFF, nullptr);
@@ -77,7 +77,7 @@ TEST(CommunicationIp, EnregistrerOrdrePlafonneLesBornes)
     EXPECT_EQ(o.TailleMin, 262u);
 }
 
-TEST(CommunicationIp, ActiverEtDesactiverAvecLeursEvenements)
+TEST(CommunicationIp, ActivateAndDeactivateWithTheirEvents)
 {
     TCommunicationTest t;
     std::vector<QString> evenements;
@@ -116,7 +116,7 @@ TEST(CommunicationIp, ActiverEtDesactiverAvecLeursEvenements)
     EXPECT_TRUE(t.Envois.empty()); // MDA_Aucun sends nothing
 }
 
-TEST(CommunicationIp, DesactiverAvecUneCauseEnvoieLaDeconnexion)
+TEST(CommunicationIp, DeactivatingWithACauseSendsTheDisconnection)
 {
     TCommunicationTest t;
     t.Activer();
@@ -127,7 +127,7 @@ TEST(CommunicationIp, DesactiverAvecUneCauseEnvoieLaDeconnexion)
     EXPECT_EQ(ParametreEnvoye(t.Envois[0]).toHex(), QByteArray("04000000000000000000000000000000"));
 }
 
-TEST(CommunicationIp, EnvoyerDeconnexionPorteLaDateDeFinDExclusion)
+TEST(CommunicationIp, DisconnectionCarriesTheEndOfExclusionDate)
 {
     TCommunicationTest t;
     t.EnvoyerDeconnexion({5, GE_Unique}, MDA_AdresseIpBlacklistee, 45000.5);
@@ -136,7 +136,7 @@ TEST(CommunicationIp, EnvoyerDeconnexionPorteLaDateDeFinDExclusion)
                                                                "0000000010f9e540"));
 }
 
-TEST(CommunicationIp, HostsClientEtServeur)
+TEST(CommunicationIp, ClientAndServerHostRecords)
 {
     TCommunicationTest t;
     t.RemplirHostClient = [](TCommunicationIp *, qint32 ident, TypeEnvoiHostClient &h) {
@@ -176,7 +176,7 @@ TEST(CommunicationIp, HostsClientEtServeur)
     EXPECT_TRUE(ParametreEnvoye(t.Envois[2]).isEmpty());
 }
 
-TEST(CommunicationIp, OrdreReseauSerialiseAllerEtRetour)
+TEST(CommunicationIp, SerialisedNetworkOrderRoundTrip)
 {
     TCommunicationTest emetteur;
     emetteur.EnvoyerOrdreReseau({12, GE_Unique}, QStringLiteral("TOrdreTest"), 7, 0x1234,
@@ -220,7 +220,7 @@ TEST(CommunicationIp, OrdreReseauSerialiseAllerEtRetour)
     EXPECT_EQ(reponses, 1);
 }
 
-TEST(CommunicationIp, LesTraitementsDeBase)
+TEST(CommunicationIp, BaseHandlers)
 {
     TCommunicationTest t;
     t.Activer();
@@ -235,7 +235,7 @@ TEST(CommunicationIp, LesTraitementsDeBase)
     EXPECT_EQ(buffer->Size(), trame::TrameClaire(CM_DEMANDER_HOST).size());
 }
 
-TEST(CommunicationIp, SignalementSansBlackListageEtAutorisationDeCreation)
+TEST(CommunicationIp, ReportingWithoutBlackListingAndCreationPermission)
 {
     TCommunicationTest t;
     t.SignalerAnomalieEchange(TypeSockAddrIn(), QStringLiteral("rien"), QString()); // no crash
@@ -245,7 +245,7 @@ TEST(CommunicationIp, SignalementSansBlackListageEtAutorisationDeCreation)
     EXPECT_TRUE(t.AutoriserCreationInfosDistant(TypeSockAddrIn::Depuis(1, 8)));
 }
 
-TEST(ExceptionsReseau, Messages)
+TEST(NetworkExceptions, Messages)
 {
     EXPECT_EQ(EConversionPortImpossible(QStringLiteral("zeb")).Message(),
               QStringLiteral("Impossible d'activer l'application sur le port 'zeb'. Vérifier votre "
@@ -260,7 +260,7 @@ TEST(ExceptionsReseau, Messages)
     EXPECT_EQ(e.CodeErreur(), 10061);
 }
 
-TEST(FormatTexte, PlaceholdersDesTextesDeRessource)
+TEST(FormatTexte, ResourceTextPlaceholders)
 {
     EXPECT_EQ(FormaterTexte(QStringLiteral("%1:s-%0:d"), {5, QStringLiteral("a")}),
               QStringLiteral("a-5"));
@@ -273,7 +273,7 @@ TEST(FormatTexte, PlaceholdersDesTextesDeRessource)
 
 // ---- IPv4 values ----
 
-TEST(IPAddress, ParseEtTexte)
+TEST(IPAddress, ParseAndText)
 {
     EXPECT_EQ(TIPAddress::Parse(QStringLiteral(" 192.168. 1.10 "))->ToString(),
               QStringLiteral("192.168.1.10"));
@@ -292,7 +292,7 @@ TEST(IPAddress, ParseEtTexte)
               QStringLiteral("la chaîne x n'est pas une adresse valide"));
 }
 
-TEST(IPAddress, ValeursEtConversions)
+TEST(IPAddress, ValuesAndConversions)
 {
     EXPECT_EQ(TIPAddress::Any().ToString(), QStringLiteral("0.0.0.0"));
     EXPECT_TRUE(TIPAddress::Loopback().IsLoopback());

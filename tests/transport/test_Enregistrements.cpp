@@ -48,7 +48,7 @@ void PoserAnsi(QByteArray &b, int offset, const QByteArray &texte)
 
 // ---- Short strings ----
 
-TEST(ChaineCourte, AnsiEnWindows1252)
+TEST(ShortString, AnsiIsWindows1252)
 {
     const auto c = TypeChaineCourte31Ansi::DepuisTexte(QStringLiteral("Élève 5 € — 日"));
     const QByteArray octets = Ecrire(c);
@@ -59,7 +59,7 @@ TEST(ChaineCourte, AnsiEnWindows1252)
     EXPECT_EQ(TypeChaineCourte31Ansi::Lire(l).Texte(), QStringLiteral("Élève 5 € — ?"));
 }
 
-TEST(ChaineCourte, UnTexteTropLongEstCoupeALaCapacite)
+TEST(ShortString, TooLongTextIsCutToCapacity)
 {
     const auto ansi = TypeChaineCourte31Ansi::DepuisTexte(QString(40, QLatin1Char('x')));
     EXPECT_EQ(ansi.FLongueur, 31);
@@ -71,7 +71,7 @@ TEST(ChaineCourte, UnTexteTropLongEstCoupeALaCapacite)
     EXPECT_EQ(octets.mid(2, 4).toHex(), QByteArray("e900e900"));
 }
 
-TEST(ChaineCourte, Utf16OctetsEtRelecture)
+TEST(ShortString, Utf16BytesAndReadBack)
 {
     const auto c = TypeChaineCourte60::DepuisTexte(QStringLiteral("Clé"));
     const QByteArray octets = Ecrire(c);
@@ -82,7 +82,7 @@ TEST(ChaineCourte, Utf16OctetsEtRelecture)
     EXPECT_EQ(TypeChaineCourte60::Lire(l).Texte(), QStringLiteral("Clé"));
 }
 
-TEST(ChaineCourte, UneLongueurAuDelaDeLaCapaciteLeve)
+TEST(ShortString, LengthBeyondCapacityRaises)
 {
     QByteArray ansi(32, '\0');
     ansi[0] = char(32);
@@ -127,7 +127,7 @@ QByteArray HostServeur402(const QByteArray &nomFichier, const QByteArray &host, 
     return b;
 }
 
-TEST(HostServeur, ChaqueTailleHeriteeDonneLaFormeDe402Octets)
+TEST(ServerHostRecord, EveryInheritedSizeGivesThe402ByteForm)
 {
     struct Cas {
         int Taille;
@@ -202,7 +202,7 @@ TEST(HostServeur, ChaqueTailleHeriteeDonneLaFormeDe402Octets)
     }
 }
 
-TEST(HostServeur, UneAutreTailleLaisseToutAZero)
+TEST(ServerHostRecord, AnyOtherSizeLeavesEverythingZero)
 {
     const QByteArray source(403, 'x');
     for (quint32 taille : {0u, 33u, 107u, 110u, 359u, 362u, 401u, 403u}) {
@@ -214,7 +214,7 @@ TEST(HostServeur, UneAutreTailleLaisseToutAZero)
     }
 }
 
-TEST(HostServeur, FormeHeriteeDe109Octets)
+TEST(ServerHostRecord, Inherited109ByteForm)
 {
     TypeEnvoiHostServeur host;
     host.NomFichier.DefinirTexte(QStringLiteral("EDT2024.zeb"));
@@ -237,7 +237,7 @@ TEST(HostServeur, FormeHeriteeDe109Octets)
     EXPECT_EQ(host.OctetsHerites109().toHex(), attendu.toHex());
 }
 
-TEST(HostClient, FormesDe305EtDe53Octets)
+TEST(ClientHostRecord, Forms305And53Bytes)
 {
     QByteArray s305(305, '\0');
     s305[0] = char(GP_Relais);
@@ -280,7 +280,7 @@ TEST(HostClient, FormesDe305EtDe53Octets)
 
 // ---- Small records ----
 
-TEST(Enregistrements, InfosEchangeDeconnexionEtAdresse)
+TEST(WireRecords, ExchangeInfoDisconnectionAndAddress)
 {
     EXPECT_EQ(Ecrire(TypeInfosEchange{-2, GE_TousLoguesSauf}).toHex(), QByteArray("feffffff04"));
 
@@ -304,7 +304,7 @@ TEST(Enregistrements, InfosEchangeDeconnexionEtAdresse)
     EXPECT_EQ(TypeSockAddrIn::Lire(la), a);
 }
 
-TEST(Enregistrements, TDateTime)
+TEST(WireRecords, TDateTime)
 {
     EXPECT_EQ(VersTDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
     EXPECT_EQ(VersTDateTime(QDateTime(QDate(1900, 1, 1), QTime(18, 0))), 2.75);
@@ -313,7 +313,7 @@ TEST(Enregistrements, TDateTime)
     EXPECT_EQ(DepuisTDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
 }
 
-TEST(Enregistrements, MessageStrAuxOffsetsDeLaTable)
+TEST(WireRecords, MessageStrAtTheTableOffsets)
 {
     TypeMessageStr m;
     m.Genre = GM_RetablissementCnxControleur;
@@ -338,7 +338,7 @@ TEST(Enregistrements, MessageStrAuxOffsetsDeLaTable)
     EXPECT_EQ(TypeMessageStr::Lire(l), m);
 }
 
-TEST(Enregistrements, EnveloppesDOrdresSerialises)
+TEST(WireRecords, SerialisedOrderEnvelopes)
 {
     TypeEnteteEnvoyerOrdreReseau e;
     e.Destination = {12, GE_Unique};
@@ -376,7 +376,7 @@ TEST(Enregistrements, EnveloppesDOrdresSerialises)
     EXPECT_EQ(r.Octets().toHex(), attenduR.toHex());
 }
 
-TEST(InfosFluxDonnees, DeuxMoitiesDe128OctetsEtReinitialisation)
+TEST(ChannelState, TwoHalvesOf128BytesAndReset)
 {
     TypeInfosFluxDonnees infos;
     infos.PasserEnChiffre(TypeCleSession::DepuisTexte(QStringLiteral("AbC")));

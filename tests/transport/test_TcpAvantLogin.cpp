@@ -49,7 +49,7 @@ std::vector<TypeMessageRecu> Messages(const QByteArray &aOctets)
     return resultat;
 }
 
-class AvantLogin : public TcpFixture
+class BeforeLogin : public TcpFixture
 {
 protected:
     void SetUp() override
@@ -129,7 +129,7 @@ const QString TitreDelai = QStringLiteral("Connexions sans login");
 
 } // namespace
 
-TEST_F(AvantLogin, ConnectionThatDoesNotLogInWithinTheDelayIsToldAndClosed)
+TEST_F(BeforeLogin, ConnectionThatDoesNotLogInWithinTheDelayIsToldAndClosed)
 {
     platform::THorlogeFixee horloge(46000.5);
     Serveur->DelaiLogin = 30 * platform::UneSeconde;
@@ -172,7 +172,7 @@ TEST_F(AvantLogin, ConnectionThatDoesNotLogInWithinTheDelayIsToldAndClosed)
     EXPECT_EQ(NombreClients(), 1u);
 }
 
-TEST_F(AvantLogin, PerAddressCapRefusesAtAccept)
+TEST_F(BeforeLogin, PerAddressCapRefusesAtAccept)
 {
     Serveur->MaxAttentesLoginParAdresse = 2;
     ASSERT_TRUE(Acceptee(QStringLiteral("127.0.0.2")));
@@ -193,7 +193,7 @@ TEST_F(AvantLogin, PerAddressCapRefusesAtAccept)
     EXPECT_FALSE(Acceptee(QStringLiteral("127.0.0.2")));
 }
 
-TEST_F(AvantLogin, RefusalsAreJournaledOncePerMinute)
+TEST_F(BeforeLogin, RefusalsAreJournaledOncePerMinute)
 {
     platform::THorlogeFixee horloge(46000.5);
     Serveur->DelaiLogin = 0;
@@ -218,7 +218,7 @@ TEST_F(AvantLogin, RefusalsAreJournaledOncePerMinute)
     EXPECT_EQ(Lignes(TitreRefus), 3);
 }
 
-TEST_F(AvantLogin, TotalCapCountsEverySourceButNotLoggedInConnections)
+TEST_F(BeforeLogin, TotalCapCountsEverySourceButNotLoggedInConnections)
 {
     Serveur->MaxAttentesLogin = 3;
     NouveauClientLogue();
@@ -239,7 +239,7 @@ TEST_F(AvantLogin, TotalCapCountsEverySourceButNotLoggedInConnections)
     EXPECT_TRUE(Acceptee(QStringLiteral("127.0.0.6")));
 }
 
-TEST_F(AvantLogin, FloodOfSubConnectionRequestsThenBombSuspendsTheSenderAndCostsNothing)
+TEST_F(BeforeLogin, FloodOfSubConnectionRequestsThenBombSuspendsTheSenderAndCostsNothing)
 {
     const auto blackListage = BlackListageDuRelais();
     int sousConnexions = 0;
@@ -300,7 +300,7 @@ TEST_F(AvantLogin, FloodOfSubConnectionRequestsThenBombSuspendsTheSenderAndCosts
     }
 }
 
-TEST_F(AvantLogin, SenderSuspendedByItsAnomalyIsClosedWithoutWaitingForItsNextRead)
+TEST_F(BeforeLogin, SenderSuspendedByItsAnomalyIsClosedWithoutWaitingForItsNextRead)
 {
     const auto blackListage = BlackListageDuRelais();
     QTcpSocket *attaquant = ConnecterDepuis(QStringLiteral("127.0.0.2"));
@@ -315,7 +315,7 @@ TEST_F(AvantLogin, SenderSuspendedByItsAnomalyIsClosedWithoutWaitingForItsNextRe
     EXPECT_FALSE(Acceptee(QStringLiteral("127.0.0.2")));
 }
 
-TEST_F(AvantLogin, AfterLoginLargeFramesAreTakenAndTheirMemoryGivenBack)
+TEST_F(BeforeLogin, AfterLoginLargeFramesAreTakenAndTheirMemoryGivenBack)
 {
     if (!MemoireMesurable)
         GTEST_SKIP() << "resident memory means nothing under the address sanitizer";

@@ -45,13 +45,13 @@ QByteArray EnvoiIdent(qint32 aIdentDistant, qint32 aIdentAttribue)
     return trame::TrameClaire(CM_ENVOYER_IDENT_CONNEXION, parametre, aIdentAttribue, GE_Unique);
 }
 
-class DeconnexionsGroupees : public TcpFixture, public ::testing::WithParamInterface<int>
+class GroupedDisconnections : public TcpFixture, public ::testing::WithParamInterface<int>
 {
 };
 
 } // namespace
 
-TEST_P(DeconnexionsGroupees, ServerHandlesEverySubConnectionDepartureAndTheOrderBehind)
+TEST_P(GroupedDisconnections, ServerHandlesEverySubConnectionDepartureAndTheOrderBehind)
 {
     const int n = GetParam();
     std::vector<qint32> sousConnexions;
@@ -99,7 +99,7 @@ TEST_P(DeconnexionsGroupees, ServerHandlesEverySubConnectionDepartureAndTheOrder
     EXPECT_EQ(NombreClients(), 2u); // the intermediary and the client announced last
 }
 
-TEST_P(DeconnexionsGroupees, ClientHandlesEverySubConnectionDepartureAndTheOrderBehind)
+TEST_P(GroupedDisconnections, ClientHandlesEverySubConnectionDepartureAndTheOrderBehind)
 {
     const int n = GetParam();
     TCommunicationTcpClient *relais = NouveauClient();
@@ -134,7 +134,7 @@ TEST_P(DeconnexionsGroupees, ClientHandlesEverySubConnectionDepartureAndTheOrder
     EXPECT_EQ(relais->IdentConnexion(), propre);
 }
 
-INSTANTIATE_TEST_SUITE_P(UneLecture, DeconnexionsGroupees, ::testing::Values(2, 5, 20));
+INSTANTIATE_TEST_SUITE_P(UneLecture, GroupedDisconnections, ::testing::Values(2, 5, 20));
 
 TEST_F(TcpFixture, DisconnectionOfTheLinkItselfStopsTheDecodingOfWhatFollows)
 {

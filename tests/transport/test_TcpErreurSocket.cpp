@@ -35,7 +35,7 @@ QString TexteAttendu(const QString &aGenre, const QString &aHote)
                           "applications.");
 }
 
-class ErreurSocketFixture : public TcpFixture
+class SocketErrorFixture : public TcpFixture
 {
 protected:
     void SetUp() override
@@ -68,7 +68,7 @@ protected:
 
 } // namespace
 
-TEST_F(ErreurSocketFixture, EachKindOfErrorShowsItsTextAndClosesUnlessItIsASendError)
+TEST_F(SocketErrorFixture, EachKindOfErrorShowsItsTextAndClosesUnlessItIsASendError)
 {
     using E = QAbstractSocket;
     using G = platform::TypeErreurSocket;
@@ -109,7 +109,7 @@ TEST_F(ErreurSocketFixture, EachKindOfErrorShowsItsTextAndClosesUnlessItIsASendE
     }
 }
 
-TEST_F(ErreurSocketFixture, RefusedConnectShowsTheBoxAndDeactivatesTheClient)
+TEST_F(SocketErrorFixture, RefusedConnectShowsTheBoxAndDeactivatesTheClient)
 {
     TCommunicationTcpClient client;
     client.DefinirAdresseServeur(QStringLiteral("127.0.0.1"));
@@ -125,7 +125,7 @@ TEST_F(ErreurSocketFixture, RefusedConnectShowsTheBoxAndDeactivatesTheClient)
     EXPECT_FALSE(client.Connecte());
 }
 
-TEST_F(ErreurSocketFixture, AssignedHandlerAloneHandlesTheError)
+TEST_F(SocketErrorFixture, AssignedHandlerAloneHandlesTheError)
 {
     TCommunicationTcpClient client;
     client.DefinirAdresseServeur(QStringLiteral("127.0.0.1"));
@@ -148,7 +148,7 @@ TEST_F(ErreurSocketFixture, AssignedHandlerAloneHandlesTheError)
     EXPECT_TRUE(client.Actif()); // nothing closed by the transport
 }
 
-TEST_F(ErreurSocketFixture, ErrorWithoutCreatedSocketIsOnlyMarkedHandled)
+TEST_F(SocketErrorFixture, ErrorWithoutCreatedSocketIsOnlyMarkedHandled)
 {
     TClientErreurs client;
     ASSERT_FALSE(client.SocketCree());
@@ -157,7 +157,7 @@ TEST_F(ErreurSocketFixture, ErrorWithoutCreatedSocketIsOnlyMarkedHandled)
     EXPECT_TRUE(Boite->Textes.isEmpty());
 }
 
-TEST_F(ErreurSocketFixture, PeerLeavingTheServerShowsNoBox)
+TEST_F(SocketErrorFixture, PeerLeavingTheServerShowsNoBox)
 {
     RepondreIdent = false;
     QTcpSocket pair;

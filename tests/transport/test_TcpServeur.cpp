@@ -245,17 +245,17 @@ TEST_F(TcpFixture, ExclusiveModeRefusedUnderLockWritesNoJournalLine)
     Serveur->SurChangementModeExclusif = [&](TCommunicationTcp *, bool, TypeGenreProcess, qint32,
                                              bool, TypeActionExclusive, qint32) { ++changements; };
 
-    Serveur->ChangerVerrouModeExclusif(true, GP_Serveur, 0);
+    Serveur->ChangerDrapeau(DT_VerrouModeExclusif, true, GP_Serveur, 0);
     ASSERT_TRUE(Serveur->ModeExclusifVerrouille());
     journaux->Titres.clear();
-    Serveur->ChangerModeExclusif(true, GP_Client, client->IdentConnexion());
+    Serveur->ChangerDrapeau(DT_ModeExclusif, true, GP_Client, client->IdentConnexion());
     EXPECT_EQ(changements, 0);
     EXPECT_FALSE(Client(client->IdentConnexion()).ModeExclusif);
     EXPECT_TRUE(journaux->Titres.isEmpty());
 
-    Serveur->ChangerVerrouModeExclusif(false, GP_Serveur, 0);
+    Serveur->ChangerDrapeau(DT_VerrouModeExclusif, false, GP_Serveur, 0);
     journaux->Titres.clear();
-    Serveur->ChangerModeExclusif(true, GP_Client, client->IdentConnexion());
+    Serveur->ChangerDrapeau(DT_ModeExclusif, true, GP_Client, client->IdentConnexion());
     EXPECT_EQ(changements, 1);
     EXPECT_TRUE(Client(client->IdentConnexion()).ModeExclusif);
     EXPECT_EQ(journaux->Titres, QStringList{QStringLiteral("Changement mode exclusif")});

@@ -10,7 +10,7 @@ namespace
 
 using Suppression = std::pair<qint32, qint32>; // IdentConnexion, IdentConnexionServeur
 
-class DesactivationFixture : public TcpFixture
+class DeactivationFixture : public TcpFixture
 {
 protected:
     void SetUp() override
@@ -44,7 +44,7 @@ protected:
 
 } // namespace
 
-TEST_F(DesactivationFixture, EveryConnectionIsReportedRemovedOnceWithItsIdents)
+TEST_F(DeactivationFixture, EveryConnectionIsReportedRemovedOnceWithItsIdents)
 {
     std::vector<Suppression> attendues;
     std::vector<TCommunicationTcpClient *> clients;

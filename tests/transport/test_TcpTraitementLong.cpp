@@ -16,7 +16,7 @@ QByteArray EtatTraitementLong(bool aActive)
     return o;
 }
 
-class TraitementLongFixture : public TcpFixture
+class LongTreatmentFixture : public TcpFixture
 {
 protected:
     void SetUp() override
@@ -54,7 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(TraitementLongFixture, GrantedConnectionStartsAndEndsTheTransportWideTreatment)
+TEST_F(LongTreatmentFixture, GrantedConnectionStartsAndEndsTheTransportWideTreatment)
 {
     TCommunicationTcpClient *demandeur = NouveauClient();
     TCommunicationTcpClient *autre = NouveauClient();
@@ -92,7 +92,7 @@ TEST_F(TraitementLongFixture, GrantedConnectionStartsAndEndsTheTransportWideTrea
     ASSERT_TRUE(zebtest::AttendreQue([&] { return !autre->TraitementLongServeur(); }));
 }
 
-TEST_F(TraitementLongFixture, TreatmentEndsWhenItsConnectionLeaves)
+TEST_F(LongTreatmentFixture, TreatmentEndsWhenItsConnectionLeaves)
 {
     TCommunicationTcpClient *demandeur = NouveauClient();
     TCommunicationTcpClient *autre = NouveauClient();

@@ -24,7 +24,7 @@ struct Recu {
     TypeSockAddrIn Adresse;
 };
 
-class Trames : public ::testing::Test
+class Frames : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -71,7 +71,7 @@ protected:
     int exceptions = 0;
 };
 
-TEST_F(Trames, UneTrameConstruiteALaMainDonneSonOrdre)
+TEST_F(Frames, HandBuiltFrameGivesItsOrder)
 {
     const QByteArray t = trame::Trame(trame::Compresser(trame::Message(CM_TEST, 7, 2, "abc")));
     Recevoir(t);
@@ -84,7 +84,7 @@ TEST_F(Trames, UneTrameConstruiteALaMainDonneSonOrdre)
     EXPECT_TRUE(buffer->Check());
 }
 
-TEST_F(Trames, LEncodeurEcritLesChampsDesTables)
+TEST_F(Frames, EncoderWritesTheTableFields)
 {
     transport.EnvoyerOrdre({-5, GE_TousLogues}, CM_TEST, "xyz\0w", 5);
     ASSERT_EQ(transport.Envois.size(), 1u);
@@ -99,7 +99,7 @@ TEST_F(Trames, LEncodeurEcritLesChampsDesTables)
     EXPECT_EQ(transport.Envois[0].InfosEchange, (TypeInfosEchange{-5, GE_TousLogues}));
 }
 
-TEST_F(Trames, LesExemplesDesNotesDeProtocole)
+TEST_F(Frames, ProtocolNotesExamples)
 {
     // Default-level zlib (1.2.13) output, as the protocol notes give it.
     transport.EnvoyerOrdre({0, GE_TousConnectes}, 0);
@@ -112,7 +112,7 @@ TEST_F(Trames, LesExemplesDesNotesDeProtocole)
                          "7c 00 0c"));
 }
 
-TEST_F(Trames, UneTrameEnPlusieursLecturesEstDecodeeUneFoisAuDernierOctet)
+TEST_F(Frames, FrameOverSeveralReadsIsDecodedOnceAtItsLastByte)
 {
     const QByteArray t = trame::TrameClaire(CM_TEST, QByteArray(3000, 'p'));
     for (int i = 0; i < t.size(); ++i) {
@@ -123,7 +123,7 @@ TEST_F(Trames, UneTrameEnPlusieursLecturesEstDecodeeUneFoisAuDernierOctet)
     EXPECT_TRUE(buffer->EstVide());
 }
 
-TEST_F(Trames, DeuxTramesEtDemieDonnentDeuxTraitementsEtGardentLaMoitie)
+TEST_F(Frames, TwoAndAHalfFramesGiveTwoDispatchesAndKeepTheHalf)
 {
     const QByteArray a = trame::TrameClaire(CM_TEST, "a");
     const QByteArray b = trame::TrameClaire(CM_TEST, "b");
@@ -139,28 +139,28 @@ TEST_F(Trames, DeuxTramesEtDemieDonnentDeuxTraitementsEtGardentLaMoitie)
     EXPECT_TRUE(buffer->EstVide());
 }
 
-TEST_F(Trames, LeMaintienDeConnexionNeDonneNiTraitementNiAnomalie)
+TEST_F(Frames, KeepAliveGivesNoDispatchAndNoAnomaly)
 {
     Recevoir(trame::TrameClaire(0) + trame::TrameClaire(CM_TEST, "suite"));
     ASSERT_EQ(recus.size(), 1u);
     EXPECT_EQ(recus[0].Parametre, "suite");
 }
 
-TEST_F(Trames, LOrdreZeroAvecUnParametreEstSignale)
+TEST_F(Frames, OrderZeroWithAParameterIsReported)
 {
     AttendreAnomalie(QStringLiteral("Ordre réseau (0) non trouvé"));
     Recevoir(trame::TrameClaire(0, "x") + trame::TrameClaire(CM_TEST, "suite"));
     ASSERT_EQ(recus.size(), 1u); // decoding goes on
 }
 
-TEST_F(Trames, UnOrdreInconnuEstSignaleEnHexadecimal)
+TEST_F(Frames, UnknownOrderIsReportedInHexadecimal)
 {
     AttendreAnomalie(QStringLiteral("Ordre réseau (0x7B) non trouvé"));
     Recevoir(trame::TrameClaire(123, "?") + trame::TrameClaire(CM_TEST, "suite"));
     ASSERT_EQ(recus.size(), 1u);
 }
 
-TEST_F(Trames, UneTailleHorsBornesEstSignaleeSansAppelerLeTraitement)
+TEST_F(Frames, OutOfBoundsSizeIsReportedWithoutCallingTheHandler)
 {
     AttendreAnomalie(
         QStringLiteral("Taille erronée (1 hors de [0,0])pour ordre CM_SIGNALER_PRESENCE (0x2)"));
@@ -174,7 +174,7 @@ TEST_F(Trames, UneTailleHorsBornesEstSignaleeSansAppelerLeTraitement)
     EXPECT_TRUE(recus[0].Parametre.isEmpty());
 }
 
-TEST_F(Trames, LaVersionDeuxVideLeBufferEtPerdLaSuite)
+TEST_F(Frames, VersionTwoEmptiesTheBufferAndLosesTheRest)
 {
     AttendreAnomalie(QStringLiteral("Version 2 non supportée"));
     QByteArray t = trame::TrameClaire(CM_TEST, "a");
@@ -184,7 +184,7 @@ TEST_F(Trames, LaVersionDeuxVideLeBufferEtPerdLaSuite)
     EXPECT_TRUE(buffer->EstVide());
 }
 
-TEST_F(Trames, UnFormatInconnuVideLeBuffer)
+TEST_F(Frames, UnknownFormatEmptiesTheBuffer)
 {
     AttendreAnomalie(QStringLiteral("Format 3 inconnu"));
     Recevoir(trame::Trame(trame::Compresser(trame::Message(CM_TEST, 0, 2, "a")), 3) +
@@ -193,14 +193,14 @@ TEST_F(Trames, UnFormatInconnuVideLeBuffer)
     EXPECT_TRUE(buffer->EstVide());
 }
 
-TEST_F(Trames, LeFormatZeroVautLeFormatUn)
+TEST_F(Frames, FormatZeroCountsAsFormatOne)
 {
     Recevoir(trame::Trame(trame::Compresser(trame::Message(CM_TEST, 0, 2, "zero")), 0));
     ASSERT_EQ(recus.size(), 1u);
     EXPECT_EQ(recus[0].Parametre, "zero");
 }
 
-TEST_F(Trames, UneLongueurHorsLimitesEstUneExceptionDeDecodage)
+TEST_F(Frames, OutOfLimitsLengthIsADecodingException)
 {
     for (qint64 longueur : {qint64(0x0C800001), qint64(0xFFFFFFFF) /* -1 */}) {
         AttendreAnomalie(
@@ -211,14 +211,14 @@ TEST_F(Trames, UneLongueurHorsLimitesEstUneExceptionDeDecodage)
     EXPECT_TRUE(recus.empty());
 }
 
-TEST_F(Trames, LaLongueurMaximaleAttendLaSuiteSansAnomalie)
+TEST_F(Frames, MaximumLengthWaitsForTheRestWithoutAnomaly)
 {
     Recevoir(trame::Trame("abc", 1, 1, 0x0C800000));
     EXPECT_EQ(buffer->Size(), 9);
     EXPECT_TRUE(recus.empty());
 }
 
-TEST_F(Trames, UnCorpsQuiNeSeDecompressePasEstSignale)
+TEST_F(Frames, BodyThatDoesNotInflateIsReported)
 {
     EXPECT_CALL(*blackListage,
                 EnregistrerResultatEvenement(
@@ -228,7 +228,7 @@ TEST_F(Trames, UnCorpsQuiNeSeDecompressePasEstSignale)
     EXPECT_TRUE(buffer->EstVide());
 }
 
-TEST_F(Trames, UnFluxZlibTronqueEstSignale)
+TEST_F(Frames, TruncatedZlibStreamIsReported)
 {
     EXPECT_CALL(*blackListage,
                 EnregistrerResultatEvenement(
@@ -238,7 +238,7 @@ TEST_F(Trames, UnFluxZlibTronqueEstSignale)
     EXPECT_TRUE(recus.empty());
 }
 
-TEST_F(Trames, UnMessageInterieurTropCourtEstUnEchecDeDecodage)
+TEST_F(Frames, TooShortInnerMessageIsADecodingFailure)
 {
     // Taille says 10 bytes, 5 follow; and a message shorter than its 15-byte header.
     const QByteArray tropCourts[] = {
@@ -254,7 +254,7 @@ TEST_F(Trames, UnMessageInterieurTropCourtEstUnEchecDeDecodage)
     EXPECT_TRUE(recus.empty());
 }
 
-TEST_F(Trames, DesOctetsAuDelaDuParametreSontIgnores)
+TEST_F(Frames, BytesBeyondTheParameterAreIgnored)
 {
     QByteArray m = trame::Message(CM_TEST, 0, 2, "abc") + "surplus";
     Recevoir(trame::Trame(trame::Compresser(m)));
@@ -262,7 +262,7 @@ TEST_F(Trames, DesOctetsAuDelaDuParametreSontIgnores)
     EXPECT_EQ(recus[0].Parametre, "abc");
 }
 
-TEST_F(Trames, UnTraitementQuiRepondFauxLaisseLaSuiteJusquALaProchaineReception)
+TEST_F(Frames, HandlerAnsweringFalseLeavesTheRestUntilTheNextReception)
 {
     Recevoir(trame::TrameClaire(CM_TEST_ARRET, "stop") + trame::TrameClaire(CM_TEST, "1") +
              trame::TrameClaire(CM_TEST, "2"));
@@ -275,7 +275,7 @@ TEST_F(Trames, UnTraitementQuiRepondFauxLaisseLaSuiteJusquALaProchaineReception)
 
 // A frame that cannot be handled is only skipped: the frames read behind it are decoded now,
 // not left for the peer's next reception.
-TEST_F(Trames, UnTraitementQuiLeveNArretePasLaBoucle)
+TEST_F(Frames, HandlerThatRaisesDoesNotStopTheLoop)
 {
     Recevoir(trame::TrameClaire(CM_TEST_EXCEPTION) + trame::TrameClaire(CM_TEST, "1"));
     EXPECT_EQ(exceptions, 1);
@@ -283,7 +283,7 @@ TEST_F(Trames, UnTraitementQuiLeveNArretePasLaBoucle)
     EXPECT_EQ(buffer->Size(), 0);
 }
 
-TEST_F(Trames, UnOrdreSansTraitementEstSaute)
+TEST_F(Frames, OrderWithoutHandlerIsSkipped)
 {
     transport.EnregistrerOrdre(0x00500009, QStringLiteral("SANS"), 0, 0, nullptr);
     Recevoir(trame::TrameClaire(0x00500009) + trame::TrameClaire(CM_TEST, "1"));
@@ -291,7 +291,7 @@ TEST_F(Trames, UnOrdreSansTraitementEstSaute)
     EXPECT_EQ(buffer->Size(), 0);
 }
 
-TEST_F(Trames, UnTransportInactifNeDecodeRien)
+TEST_F(Frames, InactiveTransportDecodesNothing)
 {
     transport.Desactiver();
     Recevoir(trame::TrameClaire(CM_TEST, "1"));
@@ -309,7 +309,7 @@ TypeFormatFluxDonnees FormatChiffre(const QString &aCle)
     return f;
 }
 
-TEST_F(Trames, ChiffrerTrameEnveloppeLaTrameEntiere)
+TEST_F(Frames, EncryptingWrapsTheWholeFrame)
 {
     const QByteArray claire = trame::TrameClaire(CM_TEST, "secret");
     const QByteArray chiffree = ChiffrerTrame(claire, FormatChiffre(QStringLiteral("CLE")));
@@ -330,7 +330,7 @@ TEST_F(Trames, ChiffrerTrameEnveloppeLaTrameEntiere)
     EXPECT_EQ(ChiffrerTrame(formatZero, TypeFormatFluxDonnees()), claire);
 }
 
-TEST_F(Trames, UneTrameChiffreeSurUnCanalClairEstIgnoreeSansSignalement)
+TEST_F(Frames, EncryptedFrameOnAClearChannelIsIgnoredSilently)
 {
     const QByteArray chiffree =
         ChiffrerTrame(trame::TrameClaire(CM_TEST, "x"), FormatChiffre(QStringLiteral("CLE")));
@@ -339,7 +339,7 @@ TEST_F(Trames, UneTrameChiffreeSurUnCanalClairEstIgnoreeSansSignalement)
     EXPECT_EQ(recus[0].Parametre, "clair");
 }
 
-TEST_F(Trames, UneTrameClaireSurUnCanalChiffreEstAcceptee)
+TEST_F(Frames, ClearFrameOnAnEncryptedChannelIsAccepted)
 {
     format = FormatChiffre(QStringLiteral("CLE"));
     Recevoir(trame::TrameClaire(CM_TEST, "clair"));
@@ -347,7 +347,7 @@ TEST_F(Trames, UneTrameClaireSurUnCanalChiffreEstAcceptee)
     EXPECT_EQ(recus[0].Parametre, "clair");
 }
 
-TEST_F(Trames, UneTrameChiffreeEstDecodeeMemeEnPlusieursLectures)
+TEST_F(Frames, EncryptedFrameIsDecodedEvenOverSeveralReads)
 {
     format = FormatChiffre(QStringLiteral("CLE"));
     QByteArray parametre(500, Qt::Uninitialized); // incompressible
@@ -366,7 +366,7 @@ TEST_F(Trames, UneTrameChiffreeEstDecodeeMemeEnPlusieursLectures)
     EXPECT_EQ(recus[0].InfosEchange, (TypeInfosEchange{9, GE_Unique}));
 }
 
-TEST_F(Trames, UneTrameChiffreeAltereeOuSousUneAutreCleEstIgnoree)
+TEST_F(Frames, AlteredOrOtherKeyEncryptedFrameIsIgnored)
 {
     format = FormatChiffre(QStringLiteral("CLE"));
     QByteArray alteree = ChiffrerTrame(trame::TrameClaire(CM_TEST, "x"), format);
@@ -378,7 +378,7 @@ TEST_F(Trames, UneTrameChiffreeAltereeOuSousUneAutreCleEstIgnoree)
     EXPECT_EQ(recus[0].Parametre, "bonne");
 }
 
-TEST_F(Trames, UneEnveloppeIncoherenteEstSignaleeEtVideLeBuffer)
+TEST_F(Frames, InconsistentEnvelopeIsReportedAndEmptiesTheBuffer)
 {
     format = FormatChiffre(QStringLiteral("CLE"));
     QByteArray chiffree = ChiffrerTrame(trame::TrameClaire(CM_TEST, "x"), format);
@@ -390,7 +390,7 @@ TEST_F(Trames, UneEnveloppeIncoherenteEstSignaleeEtVideLeBuffer)
     EXPECT_TRUE(buffer->EstVide());
 }
 
-TEST_F(Trames, LaTrameClaireDansLEnveloppeEstVerifiee)
+TEST_F(Frames, ClearFrameInsideTheEnvelopeIsChecked)
 {
     // The decrypted frame's own length must fit what was decrypted.
     format = FormatChiffre(QStringLiteral("CLE"));

@@ -24,7 +24,7 @@ TypeAffUtilisateurConnecte Client(quint8 aStatut = AutoriseModif)
     return l;
 }
 
-TEST(CellulesUtilisateurConnecte, Etat)
+TEST(CellulesUtilisateurConnecte, State)
 {
     struct Cas {
         const char *Nom;
@@ -65,7 +65,7 @@ TEST(CellulesUtilisateurConnecte, Etat)
     EXPECT_FALSE(cellules::AfficheProgression(Client()));
 }
 
-TEST(CellulesUtilisateurConnecte, BaseModeEtUtilisateur)
+TEST(CellulesUtilisateurConnecte, BaseModeAndUser)
 {
     const std::pair<quint8, const char *> bases[] = {
         {GBD_BasePubliee, "EDT"},
@@ -110,7 +110,7 @@ TEST(CellulesUtilisateurConnecte, BaseModeEtUtilisateur)
     EXPECT_EQ(cellules::TexteUtilisateur(anonyme, 0, "ZEB"), QStringLiteral("Non disponible"));
 }
 
-TEST(CellulesUtilisateurConnecte, Duree)
+TEST(CellulesUtilisateurConnecte, Duration)
 {
     const TDateTime maintenant = platform::EncoderDateHeure(2024, 3, 12, 10, 0, 0);
     const struct {
@@ -131,7 +131,7 @@ TEST(CellulesUtilisateurConnecte, Duree)
     }
 }
 
-TEST(CellulesUtilisateurConnecte, MachineEtAides)
+TEST(CellulesUtilisateurConnecte, MachineAndHints)
 {
     TypeClientIP direct;
     direct.IdentConnexion = direct.IdentConnexionParent = 3;
@@ -156,7 +156,7 @@ TEST(CellulesUtilisateurConnecte, MachineEtAides)
                              "exclusif"));
 }
 
-TEST(TexteArretRelais, SelonLesComptes)
+TEST(TexteArretRelais, AccordingToTheCounts)
 {
     const struct {
         TypeComptesConnectes Comptes;

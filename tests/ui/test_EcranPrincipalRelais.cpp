@@ -105,7 +105,7 @@ protected:
     int Terminaisons = 0;
 };
 
-TEST_F(EcranPrincipalRelaisTest, LesTextesDEtatAvantEtApresPublier)
+TEST_F(EcranPrincipalRelaisTest, StateTextsBeforeAndAfterPublishing)
 {
     EXPECT_EQ(Ecran->windowTitle(), QStringLiteral("Relais ZEB 20.0"));
     EXPECT_EQ(EtatAffiche(), Arrete);
@@ -130,7 +130,7 @@ TEST_F(EcranPrincipalRelaisTest, LesTextesDEtatAvantEtApresPublier)
     EXPECT_TRUE(Boite->Boites.isEmpty());
 }
 
-TEST_F(EcranPrincipalRelaisTest, ArreterAvecDeuxUtilisateursEtUnServeurWebDemandeConfirmation)
+TEST_F(EcranPrincipalRelaisTest, StoppingWithTwoUsersAndAWebServerAsksForConfirmation)
 {
     Publier();
     Relais.Connecter(GP_Client, QStringLiteral("martin"));
@@ -171,7 +171,7 @@ TEST_F(EcranPrincipalRelaisTest, ArreterAvecDeuxUtilisateursEtUnServeurWebDemand
     }
 }
 
-TEST_F(EcranPrincipalRelaisTest, ArreterSansPersonneConnecteNeDemandeRien)
+TEST_F(EcranPrincipalRelaisTest, StoppingWithNobodyConnectedAsksNothing)
 {
     Publier();
     QTest::mouseClick(Ecran->BtnActivation(), Qt::LeftButton);
@@ -180,7 +180,7 @@ TEST_F(EcranPrincipalRelaisTest, ArreterSansPersonneConnecteNeDemandeRien)
     EXPECT_EQ(EtatAffiche(), Arrete);
 }
 
-TEST_F(EcranPrincipalRelaisTest, UnSeulUtilisateurSeDitAuSingulier)
+TEST_F(EcranPrincipalRelaisTest, ASingleUserIsSaidInTheSingular)
 {
     Publier();
     Relais.Connecter(GP_Client, QStringLiteral("martin"));
@@ -191,7 +191,7 @@ TEST_F(EcranPrincipalRelaisTest, UnSeulUtilisateurSeDitAuSingulier)
     EXPECT_FALSE(Relais.Serveur().Actif());
 }
 
-TEST_F(EcranPrincipalRelaisTest, FermerUnRelaisSansClientDemandeSiLOnVeutQuitter)
+TEST_F(EcranPrincipalRelaisTest, ClosingARelayWithoutClientsAsksWhetherToQuit)
 {
     Publier();
     Boite->Reponses = {platform::BoutonMessage::Non};
@@ -208,7 +208,7 @@ TEST_F(EcranPrincipalRelaisTest, FermerUnRelaisSansClientDemandeSiLOnVeutQuitter
     EXPECT_EQ(Terminaisons, 1);
 }
 
-TEST_F(EcranPrincipalRelaisTest, UneActivationImpossibleAfficheLErreur)
+TEST_F(EcranPrincipalRelaisTest, AnImpossibleActivationShowsTheError)
 {
     QTcpServer occupant;
     ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
@@ -222,7 +222,7 @@ TEST_F(EcranPrincipalRelaisTest, UneActivationImpossibleAfficheLErreur)
     EXPECT_EQ(EtatAffiche(), Arrete);
 }
 
-TEST_F(EcranPrincipalRelaisTest, LeNomDeLaBaseSuitLesInformationsDuServeur)
+TEST_F(EcranPrincipalRelaisTest, TheBaseNameFollowsTheServerInformation)
 {
     EXPECT_TRUE(Ecran->LabelNomBase()->text().isEmpty());
     TInfosServeurDonnee infos;
@@ -232,7 +232,7 @@ TEST_F(EcranPrincipalRelaisTest, LeNomDeLaBaseSuitLesInformationsDuServeur)
     EXPECT_TRUE(Ecran->LabelNomBase()->font().bold());
 }
 
-TEST_F(EcranPrincipalRelaisTest, LesBoutonsDuBandeauOuvrentLeurPanneau)
+TEST_F(EcranPrincipalRelaisTest, TheBandButtonsOpenTheirPanel)
 {
     Publier();
     auto *utilisateurs = Ecran->Bouton(TEcranPrincipalRelais::PanneauUtilisateurs);
@@ -269,7 +269,7 @@ TEST_F(EcranPrincipalRelaisTest, LesBoutonsDuBandeauOuvrentLeurPanneau)
     EXPECT_TRUE(Ecran->BtnVerrou()->isHidden());
 }
 
-TEST_F(EcranPrincipalRelaisTest, SansAccesRienNeChange)
+TEST_F(EcranPrincipalRelaisTest, WithoutAccessNothingChanges)
 {
     Acces = false;
     QTest::mouseClick(Ecran->BtnActivation(), Qt::LeftButton);
@@ -281,7 +281,7 @@ TEST_F(EcranPrincipalRelaisTest, SansAccesRienNeChange)
     EXPECT_TRUE(Boite->Boites.isEmpty());
 }
 
-TEST_F(EcranPrincipalRelaisTest, SupprimerLeServiceEnTantQueServiceEstRefuse)
+TEST_F(EcranPrincipalRelaisTest, RemovingTheServiceWhileRunningAsTheServiceIsRefused)
 {
     EtatService = 4;
     LanceCommeService = true;
@@ -299,7 +299,7 @@ TEST_F(EcranPrincipalRelaisTest, SupprimerLeServiceEnTantQueServiceEstRefuse)
     EXPECT_TRUE(Ecran->CmdDesEnregistrerLeService()->isEnabled());
 }
 
-TEST_F(EcranPrincipalRelaisTest, CreerPuisSupprimerLeService)
+TEST_F(EcranPrincipalRelaisTest, CreateThenRemoveTheService)
 {
     EXPECT_TRUE(Ecran->CmdEnregistrerLeService()->isEnabled());
     EXPECT_FALSE(Ecran->CmdDesEnregistrerLeService()->isEnabled());
@@ -317,7 +317,7 @@ TEST_F(EcranPrincipalRelaisTest, CreerPuisSupprimerLeService)
     EXPECT_FALSE(Ecran->CmdDesEnregistrerLeService()->isEnabled());
 }
 
-TEST_F(EcranPrincipalRelaisTest, LInactiviteFaitAvancerLaSequence)
+TEST_F(EcranPrincipalRelaisTest, IdleTimeAdvancesTheSequence)
 {
     bool fait = true;
     Ecran->Idle(nullptr, fait);

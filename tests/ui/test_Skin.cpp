@@ -25,7 +25,7 @@ void QuandOuverte(TBoiteMessageSkin &aBoite, std::function<void(TDialogueMessage
     };
 }
 
-TEST(BoiteMessageSkin, LaReponseEstLeBoutonChoisi)
+TEST(BoiteMessageSkin, TheAnswerIsTheChosenButton)
 {
     TBoiteMessageSkin boite;
     QString texte;
@@ -40,7 +40,7 @@ TEST(BoiteMessageSkin, LaReponseEstLeBoutonChoisi)
     EXPECT_EQ(platform::NombreBoitesOuvertes(), 0);
 }
 
-TEST(BoiteMessageSkin, FermerLaFenetreRepondLeBoutonDEchappement)
+TEST(BoiteMessageSkin, ClosingTheWindowAnswersTheEscapeButton)
 {
     TBoiteMessageSkin boite;
     QuandOuverte(boite, [](TDialogueMessage &d) { d.reject(); });
@@ -53,7 +53,7 @@ TEST(BoiteMessageSkin, FermerLaFenetreRepondLeBoutonDEchappement)
               BoutonMessage::Ok);
 }
 
-TEST(BoiteMessageSkin, LesBoutonsPortentLeursTextes)
+TEST(BoiteMessageSkin, ButtonsCarryTheirTexts)
 {
     TDialogueMessage d(TypeBoiteMessage::Question, QString(), QStringLiteral("?"),
                        {BoutonMessage::Oui, BoutonMessage::Non, BoutonMessage::Annuler},
@@ -65,7 +65,7 @@ TEST(BoiteMessageSkin, LesBoutonsPortentLeursTextes)
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Confirmation"));
 }
 
-TEST(BoiteMessageSkin, LaBoiteAFermetureAutomatiqueSeFermeSeule)
+TEST(BoiteMessageSkin, SelfClosingBoxClosesByItself)
 {
     TBoiteMessageSkin boite;
     bool ouverte = false;
@@ -78,7 +78,7 @@ TEST(BoiteMessageSkin, LaBoiteAFermetureAutomatiqueSeFermeSeule)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST(FenetrePatience, LaJaugeAvanceTantQuOnPatiente)
+TEST(FenetrePatience, GaugeAdvancesWhileWaiting)
 {
     TFenetrePatience patience(QStringLiteral("Connexion en cours ..."));
     EXPECT_EQ(patience.Texte(), QStringLiteral("Connexion en cours ..."));
@@ -97,7 +97,7 @@ TEST(FenetrePatience, LaJaugeAvanceTantQuOnPatiente)
     EXPECT_FALSE(patience.isVisible());
 }
 
-TEST(ImagesSkin, LesImagesDuRelaisSontEmbarquees)
+TEST(ImagesSkin, RelayImagesAreEmbedded)
 {
     for (const char *nom :
          {"AccueilZEBRelais", "BandeauRelaisConnectes", "BandeauRelaisConnexion",

@@ -53,7 +53,7 @@ QStringList TextesMenu(TFrameUtilisateurConnecte &aFrame)
 class TActionAvecConnexionPropre : public TActionUtilisateursConnectesServeur
 {
 public:
-    TActionAvecConnexionPropre(IServeur *aServeur, quint32 aPropre)
+    TActionAvecConnexionPropre(TServeurUtilisateursConnectes aServeur, quint32 aPropre)
         : TActionUtilisateursConnectesServeur(aServeur, false), FPropre(aPropre)
     {
     }
@@ -93,7 +93,7 @@ protected:
     TRelaisEnMemoire Relais;
 };
 
-TEST_F(UtilisateursConnectesTest, LaListeSuitLesClientsQuiArriventEtQuiPartent)
+TEST_F(UtilisateursConnectesTest, TheListFollowsClientsComingAndGoing)
 {
     const auto page = Page();
     TFrameUtilisateurConnecte &frame = *page->Frame();
@@ -124,7 +124,7 @@ TEST_F(UtilisateursConnectesTest, LaListeSuitLesClientsQuiArriventEtQuiPartent)
     EXPECT_EQ(Ligne(frame, web), 0);
 }
 
-TEST_F(UtilisateursConnectesTest, LEnTeteADeuxRangeesEtSixColonnes)
+TEST_F(UtilisateursConnectesTest, TheHeaderHasTwoRowsAndSixColumns)
 {
     const auto page = Page();
     TListeSkin &liste = *page->Frame()->Liste();
@@ -148,7 +148,7 @@ TEST_F(UtilisateursConnectesTest, LEnTeteADeuxRangeesEtSixColonnes)
     EXPECT_EQ(liste.selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
-TEST_F(UtilisateursConnectesTest, DeconnecterUneLigneFermeLaConnexionDuClient)
+TEST_F(UtilisateursConnectesTest, DisconnectingARowClosesTheClientsConnection)
 {
     const auto page = Page();
     TFrameUtilisateurConnecte &frame = *page->Frame();
@@ -177,7 +177,7 @@ TEST_F(UtilisateursConnectesTest, DeconnecterUneLigneFermeLaConnexionDuClient)
     EXPECT_EQ(Ligne(frame, garde), 0);
 }
 
-TEST_F(UtilisateursConnectesTest, DeconnecterPlusieursLignes)
+TEST_F(UtilisateursConnectesTest, DisconnectingSeveralRows)
 {
     const auto page = Page();
     TFrameUtilisateurConnecte &frame = *page->Frame();
@@ -207,7 +207,7 @@ TEST_F(UtilisateursConnectesTest, DeconnecterPlusieursLignes)
     EXPECT_TRUE(web.Deconnexions.empty());
 }
 
-TEST_F(UtilisateursConnectesTest, LaConnexionPropreEtUnLoginInacheveNeSeDeconnectentPas)
+TEST_F(UtilisateursConnectesTest, TheOwnConnectionAndAnUnfinishedLoginAreNotDisconnected)
 {
     TClientEnMemoire &propre = Relais.Connecter(GP_Client, QStringLiteral("martin"));
     TClientEnMemoire &enCours = Relais.Connecter(GP_Client); // connected, not logged in
@@ -240,7 +240,7 @@ protected:
     TBoiteInstallee Boite;
 };
 
-TEST_F(UtilisateursConnectesRelaisTest, LesConnexionsPorteesSuiventLeurRelaisEnItalique)
+TEST_F(UtilisateursConnectesRelaisTest, CarriedConnectionsFollowTheirRelayInItalics)
 {
     DemarrerRelais();
     // As the relay's server module does, the main server publishes its clients' changes.

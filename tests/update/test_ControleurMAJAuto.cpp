@@ -18,7 +18,7 @@ protected:
                                   true};
 };
 
-TEST_F(ControleurMAJAuto, TextesACreationEtALAffichage)
+TEST_F(ControleurMAJAuto, TextsAtCreationAndWhenShown)
 {
     const TypeEtatFicheMAJAuto &etat = Controleur.Etat();
     EXPECT_EQ(etat.TexteVersion, QStringLiteral("Nouvelle mise à jour disponible : "));
@@ -53,11 +53,11 @@ void PrintTo(const CasLien &aCas, std::ostream *aFlux)
     *aFlux << aCas.Nom;
 }
 
-class LienDetail : public ControleurMAJAuto, public ::testing::WithParamInterface<CasLien>
+class DetailLink : public ControleurMAJAuto, public ::testing::WithParamInterface<CasLien>
 {
 };
 
-TEST_P(LienDetail, VisibleEtOuvert)
+TEST_P(DetailLink, VisibleAndOpened)
 {
     const CasLien &cas = GetParam();
     QList<QUrl> ouvertes;
@@ -74,7 +74,7 @@ TEST_P(LienDetail, VisibleEtOuvert)
               cas.Ouvert ? QList<QUrl>{QUrl(QString::fromLatin1(cas.Adresse))} : QList<QUrl>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Adresses, LienDetail,
+INSTANTIATE_TEST_SUITE_P(Adresses, DetailLink,
                          ::testing::Values(CasLien{"Http", "http://exemple.fr/notes", true, true},
                                            CasLien{"HttpMajuscules", "HTTP://exemple.fr/n", true,
                                                    true},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Adresses, LienDetail,
                                            CasLien{"Vide", "", false, false}),
                          [](const auto &aInfo) { return std::string(aInfo.param.Nom); });
 
-TEST_F(ControleurMAJAuto, CaseACocherEnregistreeAussitot)
+TEST_F(ControleurMAJAuto, CheckBoxSavedAtOnce)
 {
     int changements = 0;
     majauto::DefinirSurChangementMiseAJourAutomatique([&changements] { ++changements; });
@@ -107,25 +107,25 @@ struct CasJauge {
     int Jauge;
 };
 
-class Jauge : public ControleurMAJAuto, public ::testing::WithParamInterface<CasJauge>
+class Gauge : public ControleurMAJAuto, public ::testing::WithParamInterface<CasJauge>
 {
 };
 
-TEST_P(Jauge, PourcentageArrondiParDefaut)
+TEST_P(Gauge, PercentageRoundedDown)
 {
     const CasJauge &cas = GetParam();
     emit Controleur.ProgressionTelechargement(cas.Progression, cas.Maximum);
     EXPECT_EQ(Controleur.Etat().Jauge, cas.Jauge);
 }
 
-INSTANTIATE_TEST_SUITE_P(Valeurs, Jauge,
+INSTANTIATE_TEST_SUITE_P(Valeurs, Gauge,
                          ::testing::Values(CasJauge{50, 200, 25}, CasJauge{1, 3, 33},
                                            CasJauge{2, 3, 66}, CasJauge{200, 200, 100},
                                            CasJauge{5, 0, 0}, CasJauge{5, -1, 0},
                                            // Beyond 2^31 bytes the percentage still holds.
                                            CasJauge{3'000'000'000, 6'000'000'000, 50}));
 
-TEST_F(ControleurMAJAuto, FinDeTelechargementProposeLInstallation)
+TEST_F(ControleurMAJAuto, DownloadEndOffersTheInstallation)
 {
     Controleur.Montrer();
     emit Controleur.DebutTelechargement();
@@ -152,7 +152,7 @@ TEST_F(ControleurMAJAuto, FinDeTelechargementProposeLInstallation)
     EXPECT_TRUE(acceptee);
 }
 
-TEST_F(ControleurMAJAuto, EchecFermeLaFenetre)
+TEST_F(ControleurMAJAuto, FailureClosesTheWindow)
 {
     Controleur.Montrer();
     emit Controleur.EchecTelechargement(QStringLiteral("raison"));
@@ -163,7 +163,7 @@ TEST_F(ControleurMAJAuto, EchecFermeLaFenetre)
               QStringLiteral("Accès au serveur de mise à jour impossible!"));
 }
 
-TEST_F(ControleurMAJAuto, FermerSansAcceptationNiTelechargement)
+TEST_F(ControleurMAJAuto, ClosingWithoutAcceptanceOrDownload)
 {
     Controleur.Montrer();
     int fermetures = 0;

@@ -29,12 +29,11 @@ struct CasInterrupteur {
     bool Active;
 };
 
-class Interrupteur : public ParametresMiseAJour,
-                     public ::testing::WithParamInterface<CasInterrupteur>
+class Switch : public ParametresMiseAJour, public ::testing::WithParamInterface<CasInterrupteur>
 {
 };
 
-TEST_P(Interrupteur, LectureDeMAJAutomatique)
+TEST_P(Switch, ReadingAutomaticUpdate)
 {
     if (GetParam().Valeur)
         registre::EcrireValeurSession(QStringLiteral("MAJ Automatique"),
@@ -42,7 +41,7 @@ TEST_P(Interrupteur, LectureDeMAJAutomatique)
     EXPECT_EQ(MiseAJourAutomatiqueActive(), GetParam().Active);
 }
 
-INSTANTIATE_TEST_SUITE_P(Valeurs, Interrupteur,
+INSTANTIATE_TEST_SUITE_P(Valeurs, Switch,
                          ::testing::Values(CasInterrupteur{nullptr, true},
                                            CasInterrupteur{"1", true}, CasInterrupteur{"0", false},
                                            CasInterrupteur{"", true}, CasInterrupteur{"00", true},
@@ -78,7 +77,7 @@ TEST_F(ParametresMiseAJour, Installation)
     EXPECT_EQ(InstallationDe(executable, true, liste), TypeInstallation::Impossible);
 }
 
-TEST_F(ParametresMiseAJour, InstallationNonInscriptible)
+TEST_F(ParametresMiseAJour, InstallationNotWritable)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root may write anywhere";
@@ -94,7 +93,7 @@ TEST_F(ParametresMiseAJour, InstallationNonInscriptible)
 
 // --------------------------------------------------------------------- service settings
 
-TEST_F(ParametresMiseAJour, ParametresServiceParDefaut)
+TEST_F(ParametresMiseAJour, DefaultServiceParameters)
 {
     platform::TRegistreStockage(platform::PorteeRegistre::Machine)
         .SupprimerCle(QString::fromLatin1(CLE_PARAMETRES_SERVICE));
@@ -109,7 +108,7 @@ TEST_F(ParametresMiseAJour, ParametresServiceParDefaut)
     EXPECT_EQ(parametres.CommandePaquets, (QStringList{"pkexec", "apt-get", "install", "--yes"}));
 }
 
-TEST_F(ParametresMiseAJour, ClePubliqueDuReglageOuDuFichier)
+TEST_F(ParametresMiseAJour, PublicKeyFromTheSettingOrTheFile)
 {
     const QByteArray pem = Cle.PemPublique();
     EXPECT_EQ(LireParametresServiceMaj().ClePublique, pem.trimmed());
@@ -146,11 +145,11 @@ struct CasVerification {
     ModeVerification Mode;
 };
 
-class ChoixVerification : public ::testing::TestWithParam<CasVerification>
+class CheckChoice : public ::testing::TestWithParam<CasVerification>
 {
 };
 
-TEST_P(ChoixVerification, SelonAdressesEtCle)
+TEST_P(CheckChoice, AccordingToAddressesAndKey)
 {
     const CasVerification &cas = GetParam();
     EXPECT_EQ(ChoisirVerification(QUrl(QString::fromLatin1(cas.Installateur)),
@@ -159,7 +158,7 @@ TEST_P(ChoixVerification, SelonAdressesEtCle)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, ChoixVerification,
+    Cas, CheckChoice,
     ::testing::Values(
         CasVerification{"http://a/Setup", "http://s/soap", true, ModeVerification::Signature},
         CasVerification{"https://a/Setup", "https://s/soap", true, ModeVerification::Signature},
@@ -170,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasVerification{"ftp://a/Setup", "https://s/soap", false, ModeVerification::Impossible},
         CasVerification{"", "https://s/soap", false, ModeVerification::Impossible}));
 
-TEST(AdresseSignature, AdresseDeLInstallateurPlusSig)
+TEST(SignatureAddress, InstallerAddressPlusSig)
 {
     EXPECT_EQ(AdresseSignature(QUrl(QStringLiteral("http://a:81/maj/Setup.exe"))),
               QUrl(QStringLiteral("http://a:81/maj/Setup.exe.sig")));
@@ -191,12 +190,12 @@ void PrintTo(const CasSignature &aCas, std::ostream *aFlux)
     *aFlux << aCas.Nom;
 }
 
-class FormesSignature : public ParametresMiseAJour,
-                        public ::testing::WithParamInterface<CasSignature>
+class SignatureForms : public ParametresMiseAJour,
+                       public ::testing::WithParamInterface<CasSignature>
 {
 };
 
-TEST_P(FormesSignature, Verification)
+TEST_P(SignatureForms, Verification)
 {
     const CasSignature &cas = GetParam();
     QByteArray contenu("#!/bin/sh\nexit 0\n");
@@ -216,7 +215,7 @@ TEST_P(FormesSignature, Verification)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, FormesSignature,
+    Cas, SignatureForms,
     ::testing::Values(CasSignature{"PemBrute", false, false, false, ResultatSignature::Valide},
                       CasSignature{"PemBase64", false, true, false, ResultatSignature::Valide},
                       CasSignature{"Base64Brute", true, false, false, ResultatSignature::Valide},
@@ -224,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasSignature{"Base64Modifie", true, true, true, ResultatSignature::Invalide}),
     [](const auto &aInfo) { return std::string(aInfo.param.Nom); });
 
-TEST_F(ParametresMiseAJour, ClesRefusees)
+TEST_F(ParametresMiseAJour, RefusedKeys)
 {
     const QString fichier = Dossier.filePath(QStringLiteral("vide"));
     QFile(fichier).open(QIODevice::WriteOnly);
@@ -246,7 +245,7 @@ TEST_F(ParametresMiseAJour, ClesRefusees)
 
 // ----------------------------------------------------------------- starting the installer
 
-TEST(LancementInstallateur, Commandes)
+TEST(InstallerLaunch, Commands)
 {
     EXPECT_EQ(ParametresInstallateur(QStringLiteral("/opt/zebrelais/"), 4242),
               QStringLiteral("silencieux;/opt/zebrelais/;4242;"));
@@ -275,7 +274,7 @@ TEST(LancementInstallateur, Commandes)
 
 // --------------------------------------------------------------------- documents' rules
 
-TEST(CodeLangue, NumeroDuPays)
+TEST(LanguageCode, CountryNumber)
 {
     const char *const attendus[] = {"fr", "it", "be", "ch", "ne", "al", "an", "ar"};
     for (int numero = 0; numero < 8; ++numero)
@@ -285,7 +284,7 @@ TEST(CodeLangue, NumeroDuPays)
     EXPECT_EQ(NUMERO_PAYS_DISTRIBUTION, 1);
 }
 
-TEST(EnveloppeSoap, ReponsesLues)
+TEST(SoapEnvelope, AnswersRead)
 {
     // Without prefixes, and with the answer deeper in the body.
     const TypeReponseSoap sansPrefixe = LireEnveloppeReponse(

@@ -41,11 +41,11 @@ void PrintTo(const CasDemande &aCas, std::ostream *aFlux)
     *aFlux << aCas.Nom;
 }
 
-class DemandeEnvoyee : public ServiceMiseAJour, public ::testing::WithParamInterface<CasDemande>
+class RequestSent : public ServiceMiseAJour, public ::testing::WithParamInterface<CasDemande>
 {
 };
 
-TEST_P(DemandeEnvoyee, DocumentEnveloppeEtEntetes)
+TEST_P(RequestSent, DocumentEnvelopeAndHeaders)
 {
     const CasDemande &cas = GetParam();
     if (cas.CodeAcces)
@@ -85,14 +85,14 @@ TEST_P(DemandeEnvoyee, DocumentEnveloppeEtEntetes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parametres, DemandeEnvoyee,
+    Parametres, RequestSent,
     ::testing::Values(CasDemande{"Defauts", nullptr, nullptr, majauto::DEFAUT_CODE_ACCES,
                                  majauto::DEFAUT_ESPACE_NOMS},
                       CasDemande{"Reglages", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "urn:Essai",
                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "urn:Essai"}),
     [](const auto &aInfo) { return std::string(aInfo.param.Nom); });
 
-TEST_F(ServiceMiseAJour, VersionIncompleteNeContactePasLeService)
+TEST_F(ServiceMiseAJour, IncompleteVersionDoesNotContactTheService)
 {
     ServiceRepond(QString());
     TMAJAuto essai(true, {{20, 1, 0}, QString()}, MajOR_VersionExacte, nullptr);
@@ -125,11 +125,11 @@ void PrintTo(const CasReponse &aCas, std::ostream *aFlux)
     *aFlux << aCas.Nom;
 }
 
-class OffreLue : public ServiceMiseAJour, public ::testing::WithParamInterface<CasReponse>
+class OfferRead : public ServiceMiseAJour, public ::testing::WithParamInterface<CasReponse>
 {
 };
 
-TEST_P(OffreLue, ChampsDeLOffre)
+TEST_P(OfferRead, OfferFields)
 {
     const CasReponse &cas = GetParam();
     ServiceRepond(QString::fromUtf8(cas.Document));
@@ -144,7 +144,7 @@ TEST_P(OffreLue, ChampsDeLOffre)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reponses, OffreLue,
+    Reponses, OfferRead,
     ::testing::Values(
         CasReponse{"Complete",
                    "<MiseAJour><URLDetailMAJ>http://d/notes</URLDetailMAJ><URL>http://d/Setup</URL>"
@@ -198,7 +198,7 @@ void PrintTo(const CasTentative &aCas, std::ostream *aFlux)
     *aFlux << aCas.Nom;
 }
 
-class Tentative : public ServiceMiseAJour, public ::testing::WithParamInterface<CasTentative>
+class Attempt : public ServiceMiseAJour, public ::testing::WithParamInterface<CasTentative>
 {
 };
 
@@ -229,7 +229,7 @@ QString RendreInjoignable(TEssaiMiseAJour &aEssai)
     return adresse;
 }
 
-TEST_P(Tentative, FenetreEtMessages)
+TEST_P(Attempt, WindowAndMessages)
 {
     const CasTentative &cas = GetParam();
     cas.Service(*this);
@@ -248,7 +248,7 @@ const QString Injoignable = ErreurMaj + QStringLiteral("\r\n\r\nLe service de mi
                                                        "n'a pas pu être joint.");
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, Tentative,
+    Cas, Attempt,
     ::testing::Values(
         CasTentative{
             "AutreRacine", [](auto &e) { Repondre(e, QStringLiteral("<Rien/>")); }, false, 0, {}},
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Asked by the operator rather than by the version check, a service that cannot be reached
 // is reported, with its address.
-TEST_F(ServiceMiseAJour, InjoignableSignaleALOperateur)
+TEST_F(ServiceMiseAJour, UnreachableIsReportedToTheOperator)
 {
     const QString adresse = RendreInjoignable(*this);
     EXPECT_FALSE(Tenter(false));
@@ -299,7 +299,7 @@ TEST_F(ServiceMiseAJour, InjoignableSignaleALOperateur)
               QStringList{Injoignable.arg(Serveur.Adresse(QString::fromLatin1(CheminService)))});
 }
 
-TEST_F(ServiceMiseAJour, FenetreDeLOffre)
+TEST_F(ServiceMiseAJour, OfferWindow)
 {
     ServiceRepond(DocumentOffre("20.0.2.0", "/Setup"));
     EXPECT_FALSE(Tenter());
@@ -331,11 +331,11 @@ void PrintTo(const CasVersions &aCas, std::ostream *aFlux)
     *aFlux << aCas.Nom;
 }
 
-class VersionsComparees : public ServiceMiseAJour, public ::testing::WithParamInterface<CasVersions>
+class ComparedVersions : public ServiceMiseAJour, public ::testing::WithParamInterface<CasVersions>
 {
 };
 
-TEST_P(VersionsComparees, MiseAJourNecessaire)
+TEST_P(ComparedVersions, UpdateNeeded)
 {
     const CasVersions &cas = GetParam();
     ServiceRepond(cas.Offerte ? DocumentOffre(QString::fromLatin1(cas.Offerte), "/Setup")
@@ -358,7 +358,7 @@ TEST_P(VersionsComparees, MiseAJourNecessaire)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, VersionsComparees,
+    Cas, ComparedVersions,
     ::testing::Values(
         CasVersions{"RienOffert", nullptr, MajOR_VersionExacte, 0},
         CasVersions{"EgaleExacte", "20.0.1.11", MajOR_VersionExacte, 0},
@@ -386,11 +386,11 @@ void PrintTo(const CasContact &aCas, std::ostream *aFlux)
     *aFlux << aCas.Nom;
 }
 
-class ContactDuService : public ServiceMiseAJour, public ::testing::WithParamInterface<CasContact>
+class ServiceContact : public ServiceMiseAJour, public ::testing::WithParamInterface<CasContact>
 {
 };
 
-TEST_P(ContactDuService, SelonReglagesEtEmplacement)
+TEST_P(ServiceContact, AccordingToSettingsAndLocation)
 {
     const CasContact &cas = GetParam();
     ServiceRepond(QString());
@@ -406,7 +406,7 @@ TEST_P(ContactDuService, SelonReglagesEtEmplacement)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, ContactDuService,
+    Cas, ServiceContact,
     ::testing::Values(CasContact{"ReglageAbsent", nullptr, false, true, true, true},
                       CasContact{"ReglageActif", "1", false, true, true, true},
                       CasContact{"ReglageInattendu", "oui", false, true, true, true},
@@ -418,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasContact{"SansEcran", "1", false, true, false, false}),
     [](const auto &aInfo) { return std::string(aInfo.param.Nom); });
 
-TEST_F(ServiceMiseAJour, SansAutorisationRienNEstDemande)
+TEST_F(ServiceMiseAJour, WithoutPermissionNothingIsAsked)
 {
     ServiceRepond(DocumentOffre("20.0.2.0", "/Setup"));
     EXPECT_FALSE(

@@ -61,7 +61,7 @@ protected:
 };
 
 // The gauge moves with the data and ends at 100 %; the window then offers to install.
-TEST_F(TelechargementMiseAJour, ProgressionJusquaCentPourCent)
+TEST_F(TelechargementMiseAJour, ProgressUpToOneHundredPercent)
 {
     QByteArray contenu(256 * 1024, 'x');
     Publier("/Setup", contenu, Cle.Signer(contenu));
@@ -91,7 +91,7 @@ TEST_F(TelechargementMiseAJour, ProgressionJusquaCentPourCent)
 
 // The installer lands in a folder only its owner can enter, under a random name, and is made
 // executable only once checked.
-TEST_F(TelechargementMiseAJour, DossierPriveEtNomAleatoire)
+TEST_F(TelechargementMiseAJour, PrivateFolderAndRandomName)
 {
     const QByteArray contenu = Installateur();
     Publier("/Setup", contenu, Cle.Signer(contenu));
@@ -143,14 +143,14 @@ void PrintTo(const CasRefus &aCas, std::ostream *aFlux)
     *aFlux << aCas.Nom;
 }
 
-class InstallateurRefuse : public TelechargementMiseAJour,
-                           public ::testing::WithParamInterface<CasRefus>
+class RefusedInstaller : public TelechargementMiseAJour,
+                         public ::testing::WithParamInterface<CasRefus>
 {
 public:
     using TelechargementMiseAJour::Installateur;
 };
 
-TEST_P(InstallateurRefuse, SupprimeSansEtreLance)
+TEST_P(RefusedInstaller, DeletedWithoutBeingRun)
 {
     const CasRefus &cas = GetParam();
     cas.Publication(*this, Installateur());
@@ -177,7 +177,7 @@ const QString SignatureInvalide = QStringLiteral(
     "sans être exécuté.");
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, InstallateurRefuse,
+    Cas, RefusedInstaller,
     ::testing::Values(
         CasRefus{"SignatureFausse",
                  [](auto &e, const QByteArray &c) {
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without a key, an installer named by an answer that came over plain HTTP cannot be
 // trusted: nothing is fetched.
-TEST_F(TelechargementMiseAJour, SansCleRienNEstTelecharge)
+TEST_F(TelechargementMiseAJour, WithoutKeyNothingIsDownloaded)
 {
     EcrireParametre(majauto::VALEUR_CLE_PUBLIQUE, QString());
     const QByteArray contenu = Installateur();
@@ -237,7 +237,7 @@ TEST_F(TelechargementMiseAJour, SansCleRienNEstTelecharge)
 }
 
 // "Annuler" during the download stops it, closes the window and leaves nothing behind.
-TEST_F(TelechargementMiseAJour, AnnulationPendantLeTelechargement)
+TEST_F(TelechargementMiseAJour, CancellingDuringTheDownload)
 {
     const QByteArray contenu(512 * 1024, 'y');
     Publier("/Setup", contenu, Cle.Signer(contenu));
@@ -262,7 +262,7 @@ TEST_F(TelechargementMiseAJour, AnnulationPendantLeTelechargement)
 
 // From the version check to the end of the relay: the signed installer is started with
 // "silencieux;<program folder>;<process id>;", outside any shell, and the relay ends.
-TEST_F(TelechargementMiseAJour, InstallateurSigneLanceEtRelaisTermine)
+TEST_F(TelechargementMiseAJour, SignedInstallerRunAndRelayEnded)
 {
     const QByteArray contenu = Installateur();
     Publier("/Setup", contenu, Cle.Signer(contenu));

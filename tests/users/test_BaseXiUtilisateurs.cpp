@@ -135,7 +135,7 @@ TEST_F(BaseUtilisateursTest, IdentsAndArticleNumbersConvertBothWays)
     EXPECT_EQ(gestion.IdentParNumero(Table::ProfilsServeurs, lycee), 101u);
 }
 
-TEST(BaseReference, NewArticlesWithoutIdentTakeTheNextOne)
+TEST(ReferenceBase, NewArticlesWithoutIdentTakeTheNextOne)
 {
     TBaseXiUtilisateurs reference(MBU_Reference, QStringLiteral("ZEB"));
     reference.GroupesUtilisateurs().Ajouter(Groupe(7, "A", GA_Admin));

@@ -156,7 +156,7 @@ TEST_F(ReplicationTest, DeletingAReferredUserByOrderFailsAndKeepsIt)
     EXPECT_TRUE(gestion.LireUtilisateur(2, lu));
 }
 
-TEST(NotificateursBaseUtilisateurs, HandlersRunInRegistrationOrderUntilRemoved)
+TEST(UsersBaseNotifiers, HandlersRunInRegistrationOrderUntilRemoved)
 {
     std::vector<int> journal;
     TAbonne premier{&journal, 1}, second{&journal, 2};

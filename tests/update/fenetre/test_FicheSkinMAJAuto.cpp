@@ -60,7 +60,7 @@ protected:
     QList<QUrl> Ouvertes;
 };
 
-TEST_F(FicheSkinMAJAuto, DessineLEtat)
+TEST_F(FicheSkinMAJAuto, DrawsTheState)
 {
     EXPECT_EQ(Fiche.windowTitle(), QStringLiteral("Mise à jour automatique"));
     EXPECT_EQ(Fiche.LabelVersion()->text(),
@@ -86,7 +86,7 @@ TEST_F(FicheSkinMAJAuto, DessineLEtat)
     EXPECT_TRUE(Fiche.LabelProgression()->styleSheet().contains(QLatin1String("green")));
 }
 
-TEST_F(FicheSkinMAJAuto, LienSouligneEtOuvert)
+TEST_F(FicheSkinMAJAuto, LinkUnderlinedAndOpened)
 {
     TLienMAJAuto *lien = Fiche.Lien();
     const QPointF dedans(2, 2);
@@ -103,7 +103,7 @@ TEST_F(FicheSkinMAJAuto, LienSouligneEtOuvert)
     EXPECT_EQ(Ouvertes, QList<QUrl>{QUrl(QStringLiteral("https://exemple.fr/notes"))});
 }
 
-TEST_F(FicheSkinMAJAuto, CaseACocherEnregistree)
+TEST_F(FicheSkinMAJAuto, CheckBoxIsSaved)
 {
     Fiche.CaseAlerte()->click();
     EXPECT_EQ(registre::LireValeurSession(QStringLiteral("MAJ Automatique")), QStringLiteral("0"));
@@ -111,7 +111,7 @@ TEST_F(FicheSkinMAJAuto, CaseACocherEnregistree)
 
 // A download refused at once closes the modal window without acceptance; "Fermer" and the
 // close box close it too.
-TEST_F(FicheSkinMAJAuto, BoutonsEtFermeture)
+TEST_F(FicheSkinMAJAuto, ButtonsAndClosing)
 {
     QTimer::singleShot(0, Fiche.BoutonPrincipal(), &QPushButton::click);
     EXPECT_FALSE(Fiche.AfficherModal());
@@ -119,7 +119,7 @@ TEST_F(FicheSkinMAJAuto, BoutonsEtFermeture)
     EXPECT_FALSE(Controleur.Erreur().isEmpty());
 }
 
-TEST_F(FicheSkinMAJAuto, FermetureParLeCadre)
+TEST_F(FicheSkinMAJAuto, ClosingByTheFrame)
 {
     QTimer::singleShot(0, &Fiche, &QDialog::reject);
     EXPECT_FALSE(Fiche.AfficherModal());
@@ -127,7 +127,7 @@ TEST_F(FicheSkinMAJAuto, FermetureParLeCadre)
     EXPECT_EQ(Telechargements, 0);
 }
 
-TEST(FabriqueFiche, AucuneFenetreSansEcran)
+TEST(WindowFactory, NoWindowWithoutDisplay)
 {
     // Under the off-screen platform, as a service runs, no window is offered.
     EXPECT_FALSE(bool(TFicheSkinMAJAuto::Fabrique()));
