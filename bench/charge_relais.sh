@@ -13,6 +13,7 @@ build=${1:-build}
 seul=${2:-5000}
 parallele=${3:-100}
 dossier=$(mktemp -d)
+sans_blacklistage=1
 source bench/relais_commun.sh
 
 installer_haproxy

@@ -11,6 +11,7 @@ build=${1:-build}
 total=${2:-10000}
 pas=${3:-1000}
 dossier=$(mktemp -d)
+sans_blacklistage=1
 source bench/relais_commun.sh
 
 # Every client is a socket in the relay and one in its zebclient process: the soft limit on

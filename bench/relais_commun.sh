@@ -51,8 +51,13 @@ relais() {
     form+=$(printf '%02X' $(( c ^ ((0xA5 + 7 * i) & 0xFF) )))
   done
   mkdir -p "$dossier/relais"
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<ROOT><ParametresConnexionServeur><ActivationUDP>false</ActivationUDP><PortTCP>%s</PortTCP></ParametresConnexionServeur></ROOT>\n' \
-    "$2" >"$dossier/relais/zebrelais.xcfg"
+  # Every bench client comes from 127.0.0.1, where real ones come from many addresses: with
+  # sans_blacklistage=1 the relay does not suspend that one address for its connection rate.
+  local securite=""
+  [ "${sans_blacklistage:-0}" = 1 ] &&
+    securite='<PARAMETRESSECURITECLIENTSERVEUR><MODEPASDEBLACKLISTAGE>true</MODEPASDEBLACKLISTAGE></PARAMETRESSECURITECLIENTSERVEUR>'
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<ROOT><ParametresConnexionServeur><ActivationUDP>false</ActivationUDP><PortTCP>%s</PortTCP></ParametresConnexionServeur>%s</ROOT>\n' \
+    "$2" "$securite" >"$dossier/relais/zebrelais.xcfg"
   ZEB_DOSSIER_PARAMETRES="$dossier/relais" XDG_DATA_HOME="$dossier/relais" QT_QPA_PLATFORM=offscreen \
     ZEB_REGISTRE_MACHINE="$dossier/relais/machine.reg" ZEB_REGISTRE_UTILISATEUR="$dossier/relais/utilisateur.reg" \
     "${ZEB_RELAIS_EXE:-$build/app/zebrelais}" 127.0.0.1 "$1" "$form" -svc >"$dossier/relais.log" 2>&1 </dev/null &
@@ -100,7 +105,7 @@ installer_haproxy() {
 haproxy_tcp() {
   cat >"$dossier/haproxy.cfg" <<CFG
 global
-  maxconn 20000
+  maxconn 8000
   nbthread 1
 defaults
   mode tcp

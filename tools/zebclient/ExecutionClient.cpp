@@ -54,15 +54,18 @@ TResultatExecution TExecutionClient::Executer()
     AjouterInterlocuteursServeurPrincipal(*interlocuteurs, FClients[0].get());
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                        interlocuteurs);
-    // The first client finds the server; the others connect where it connected once it is
-    // logged in, a few at a time (a login storm would meet the server's cap on connections
-    // waiting for their login). Every client waits after its login; once all are logged in
-    // they start together, and the measured window opens.
+    // The first client finds the server; the others connect where it connected, one after
+    // the other, each once the previous one is logged in: a login fetches the users base on
+    // a nested loop, and overlapping logins nest those loops in each other until one of them
+    // gives up (and a login storm would meet the server's cap on waiting logins). Every
+    // client waits after its login; once all are logged in they start together, and the
+    // measured window opens.
     for (auto &client : FClients)
         client->DefinirDepartCommun(true);
     auto logue = [this](TClientDemo &) {
+        ++FLogues;
         DemarrerSuivant();
-        if (++FLogues < int(FClients.size()))
+        if (FLogues < int(FClients.size()))
             return;
         FDebutNs = TClientDemo::MaintenantNs();
         if (FOptions.ProcessusMesure > 0)
@@ -73,8 +76,6 @@ TResultatExecution TExecutionClient::Executer()
     FClients[0]->SurLoginAccepte = [this, logue](TClientDemo &aPremier) {
         FAdresse = aPremier.AdresseIpServeur();
         FPort = quint16(aPremier.GetPortTcpServeur().toUInt());
-        for (int i = 1; i < ConnexionsSimultanees; ++i)
-            DemarrerSuivant();
         logue(aPremier);
     };
     for (size_t i = 1; i < FClients.size(); ++i)
@@ -106,9 +107,8 @@ TResultatExecution TExecutionClient::Executer()
 
 void TExecutionClient::DemarrerSuivant()
 {
-    if (FDemarres >= FClients.size())
-        return;
-    FClients[FDemarres++]->Demarrer(FAdresse, FPort);
+    if (FDemarres < FClients.size())
+        FClients[FDemarres++]->Demarrer(FAdresse, FPort);
 }
 
 void TExecutionClient::Fin(TClientDemo::Fin aFin, const QString &aTexte)

@@ -47,8 +47,6 @@ public:
     void Arreter();
 
 private:
-    // Clients connecting and logging in at the same time in a load run.
-    static constexpr int ConnexionsSimultanees = 32;
     // Starts the next client not started yet, where the first one connected.
     void DemarrerSuivant();
     void Fin(TClientDemo::Fin aFin, const QString &aTexte);
