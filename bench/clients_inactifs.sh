@@ -39,6 +39,7 @@ while [ "$connectes" -lt "$total" ]; do
   etape=$((etape + 1))
   n=$(( total - connectes < pas ? total - connectes : pas ))
   sortie="$dossier/clients-$etape.log"
+  : >"$sortie"
   ticks0=$(ticks_cpu "$pid_relais")
   t0=$(date +%s%N)
   ZEB_MOT_DE_PASSE=secret "$build/tools/zebclient/zebclient" --adresse "127.0.0.1:$port_relais" \
