@@ -10,6 +10,7 @@
 #include "VerificationConfiguration.h"
 #include "platform/Environnement.h"
 #include "platform/JournalOperationnel.h"
+#include "platform/RepartiteurEpoll.h"
 #include "platform/SignauxArret.h"
 #include "settings/DossierParametres.h"
 #include "shell/CmdLine.h"
@@ -76,6 +77,12 @@ int main(int argc, char **argv)
     // SIGHUP (the service manager's reload) reads the security settings again.
     platform::CapterSignalRechargement();
     platform::PreparerPlateformeGraphique(modeService);
+    // Without a display the relay runs on the epoll dispatcher, whose cost per event does not
+    // grow with the number of connected clients. With a display, Qt's own dispatcher stays:
+    // the window system's connection and its events (xcb, wayland) are delivered by the
+    // dispatcher the platform plugin creates, which ours does not replace.
+    if (platform::PlateformeSansEcran())
+        platform::InstallerRepartiteurEpoll();
     QApplication plateforme(argc, argv);
     // The named options and the positional forms read the parameters without the relay's own.
     TCmdLine::DefinirParametres(QStringList{QString::fromLocal8Bit(argv[0])} + ligne.Parametres);

@@ -1,48 +1,72 @@
 #!/usr/bin/env bash
-# Load through the relay and directly against zebserveur, with zebclient --charge: 1 and 100
-# concurrent clients, 1 KiB echo requests; orders per second and p50/p99 latency.
+# Load side by side: zebclient --charge straight to zebserveur, through HAProxy in TCP mode
+# (the reference middle box) and through the relay, with 1 and 100 concurrent clients sending
+# 1 KiB encrypted echo requests. Every client logs in first, then all start together; the
+# figures cover the window from that start until the first client is done. For each path:
+# orders per second, p50 and p99 latency, and the middle box's CPU time per order over the
+# window (from /proc/<pid>/stat); then the relay/HAProxy ratios. Exits non-zero, saying why,
+# when any step fails.
 #   bench/charge_relais.sh [build folder] [echoes for 1 client] [echoes per client for 100]
-# Direct runs measure a clear channel (zebserveur --clair and zebclient --clair, a
-# demonstration-only mode) and an encrypted one; through the relay the outside channel is
-# always encrypted. Run it on an otherwise quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seul=${2:-5000}
 parallele=${3:-100}
 dossier=$(mktemp -d)
+sans_blacklistage=1
 source bench/relais_commun.sh
 
-serveur chiffre port_chiffre
-serveur clair port_clair --clair
+installer_haproxy
+serveur principal port_serveur
+port_haproxy=$(port_libre)
+haproxy_tcp "$port_serveur" "$port_haproxy"
 port_relais=$(port_libre)
-relais "$port_chiffre" "$port_relais"
+relais "$port_serveur" "$port_relais"
 
-echec=0
-mesurer() { # $1 label, $2 port, $3 clients, $4 echoes per client, then extra options
-  local sortie
-  sortie=$(ZEB_MOT_DE_PASSE=secret "$build/tools/zebclient/zebclient" --adresse "127.0.0.1:$2" \
-    --login martin --echo 1024 --charge "$3" --nombre "$4" --delai-max 600 "${@:5}" 2>&1) || {
-    echo "| $1 | $3 | échec : $(echo "$sortie" | tail -1) | | |"
-    echec=1
-    return
-  }
-  local ops p50 p99
+declare -A mesures
+# $1 path, $2 port, $3 clients, $4 echoes per client, $5 pid of the middle box (or empty).
+mesurer() {
+  local sortie options=()
+  [ -n "$5" ] && options=(--cpu-processus "$5")
+  if ! sortie=$(ZEB_MOT_DE_PASSE=secret "$build/tools/zebclient/zebclient" \
+      --adresse "127.0.0.1:$2" --login martin --echo 1024 --charge "$3" --nombre "$4" \
+      --delai-max 600 "${options[@]}" 2>&1); then
+    echo "charge_relais: the run '$1, $3 clients' failed: $(echo "$sortie" | tail -1)" >&2
+    exit 1
+  fi
+  local ops p50 p99 cpu="—"
   ops=$(echo "$sortie" | sed -nE 's/.*, ([0-9]+) ordres par seconde/\1/p')
   p50=$(echo "$sortie" | sed -nE 's/.*p50 ([0-9]+) µs.*/\1/p')
   p99=$(echo "$sortie" | sed -nE 's/.*p99 ([0-9]+) µs.*/\1/p')
-  echo "| $1 | $3 | $ops | $p50 | $p99 |"
+  if [ -n "$5" ]; then
+    cpu=$(echo "$sortie" | sed -nE 's/^CPU du processus [0-9]+ : ([0-9.]+) µs par ordre.*/\1/p')
+  fi
+  if [ -z "$ops" ] || [ -z "$p50" ] || [ -z "$p99" ] || [ -z "$cpu" ]; then
+    echo "charge_relais: no figures from the run '$1, $3 clients':" >&2
+    echo "$sortie" >&2
+    exit 1
+  fi
+  mesures["$1,$3"]="$ops $p50 $p99 $cpu"
+  echo "| $1 | $3 | $ops | $p50 | $p99 | $cpu |"
 }
 
-echo "| chemin | clients | ordres/s | p50 (µs) | p99 (µs) |"
-echo "|---|---|---|---|---|"
+echo "| chemin | clients | ordres/s | p50 (µs) | p99 (µs) | CPU intermédiaire (µs/ordre) |"
+echo "|---|---|---|---|---|---|"
 for n in 1 100; do
   nombre=$([ "$n" -eq 1 ] && echo "$seul" || echo "$parallele")
-  mesurer "direct, en clair" "$port_clair" "$n" "$nombre" --clair
-  mesurer "direct, chiffré" "$port_chiffre" "$n" "$nombre"
-  mesurer "relais, chiffré" "$port_relais" "$n" "$nombre"
+  mesurer "direct" "$port_serveur" "$n" "$nombre" ""
+  mesurer "HAProxy" "$port_haproxy" "$n" "$nombre" "$pid_haproxy"
+  mesurer "relais" "$port_relais" "$n" "$nombre" "$pid_relais"
 done
-if [ "$echec" -ne 0 ]; then
-  echo "charge_relais: at least one measurement failed (rows marked échec)" >&2
-  exit 1
-fi
+
+echo
+echo "| relais / HAProxy | clients | ordres/s | p50 | p99 | CPU par ordre |"
+echo "|---|---|---|---|---|---|"
+for n in 1 100; do
+  read -r -a h <<<"${mesures["HAProxy,$n"]}"
+  read -r -a r <<<"${mesures["relais,$n"]}"
+  awk -v n="$n" -v o1="${r[0]}" -v o2="${h[0]}" -v a1="${r[1]}" -v a2="${h[1]}" \
+      -v b1="${r[2]}" -v b2="${h[2]}" -v c1="${r[3]}" -v c2="${h[3]}" '
+    function q(x, y) { return y > 0 ? sprintf("%.2f", x / y) : "—" }
+    BEGIN { printf "| ratio | %s | %s | %s | %s | %s |\n", n, q(o1, o2), q(a1, a2), q(b1, b2), q(c1, c2) }'
+done

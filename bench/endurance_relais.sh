@@ -16,18 +16,17 @@ serveur principal port_principal
 port_relais=$(port_libre)
 relais "$port_principal" "$port_relais"
 
-rss() { awk '/^VmRSS/ {print $2}' "/proc/$pid_relais/status"; }
 
 echo "| minute | rounds | clients served | relay RSS (KiB) |"
 echo "|---|---|---|---|"
-echo "| 0 | 0 | 0 | $(rss) |"
+echo "| 0 | 0 | 0 | $(rss "$pid_relais") |"
 debut=$(date +%s)
 prochaine=60
 tours=0
 while :; do
   ecoule=$(( $(date +%s) - debut ))
   while [ "$ecoule" -ge "$prochaine" ]; do
-    echo "| $((prochaine / 60)) | $tours | $((tours * clients)) | $(rss) |"
+    echo "| $((prochaine / 60)) | $tours | $((tours * clients)) | $(rss "$pid_relais") |"
     prochaine=$((prochaine + 60))
   done
   [ "$ecoule" -ge $((minutes * 60)) ] && break

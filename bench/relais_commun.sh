@@ -1,6 +1,7 @@
 # Sourced by the load scripts: starts zebserveur and the relay as its service starts it
 # (main server address and port, the account SPR's password in its printable form), and stops
 # them at exit. Needs $build and $dossier; fails loudly when a program does not come up.
+# ZEB_RELAIS_EXE runs another relay program (an earlier build, to compare) with the same peers.
 utilisateurs=tools/zebserveur/utilisateurs-exemple.txt
 pids=()
 arreter() {
@@ -50,11 +51,16 @@ relais() {
     form+=$(printf '%02X' $(( c ^ ((0xA5 + 7 * i) & 0xFF) )))
   done
   mkdir -p "$dossier/relais"
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<ROOT><ParametresConnexionServeur><ActivationUDP>false</ActivationUDP><PortTCP>%s</PortTCP></ParametresConnexionServeur></ROOT>\n' \
-    "$2" >"$dossier/relais/zebrelais.xcfg"
+  # Every bench client comes from 127.0.0.1, where real ones come from many addresses: with
+  # sans_blacklistage=1 the relay does not suspend that one address for its connection rate.
+  local securite=""
+  [ "${sans_blacklistage:-0}" = 1 ] &&
+    securite='<PARAMETRESSECURITECLIENTSERVEUR><MODEPASDEBLACKLISTAGE>true</MODEPASDEBLACKLISTAGE></PARAMETRESSECURITECLIENTSERVEUR>'
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<ROOT><ParametresConnexionServeur><ActivationUDP>false</ActivationUDP><PortTCP>%s</PortTCP></ParametresConnexionServeur>%s</ROOT>\n' \
+    "$2" "$securite" >"$dossier/relais/zebrelais.xcfg"
   ZEB_DOSSIER_PARAMETRES="$dossier/relais" XDG_DATA_HOME="$dossier/relais" QT_QPA_PLATFORM=offscreen \
     ZEB_REGISTRE_MACHINE="$dossier/relais/machine.reg" ZEB_REGISTRE_UTILISATEUR="$dossier/relais/utilisateur.reg" \
-    "$build/app/zebrelais" 127.0.0.1 "$1" "$form" -svc >"$dossier/relais.log" 2>&1 </dev/null &
+    "${ZEB_RELAIS_EXE:-$build/app/zebrelais}" 127.0.0.1 "$1" "$form" -svc >"$dossier/relais.log" 2>&1 </dev/null &
   pid_relais=$!
   pids+=($pid_relais)
   for i in $(seq 1 300); do
@@ -64,5 +70,64 @@ relais() {
   done
   echo "the relay did not come into service (log: $dossier/relais.log)" >&2
   cat "$dossier/relais.log" >&2
+  exit 1
+}
+
+# Resident memory of process $1, in KiB.
+rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+
+# CPU time (user + system) process $1 has used so far, in clock ticks.
+ticks_cpu() {
+  local s
+  s=$(cat "/proc/$1/stat")
+  s=${s##*) }
+  set -- $s
+  echo $(( ${12} + ${13} ))
+}
+
+# HAProxy for the reference path: installed from the distribution when missing (the bench
+# only, never the tests).
+installer_haproxy() {
+  command -v haproxy >/dev/null 2>&1 && return 0
+  echo "installing haproxy (reference path of the bench)..." >&2
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+  if ! { $sudo apt-get install -y -qq haproxy >/dev/null 2>&1 ||
+         { $sudo apt-get update -qq >/dev/null 2>&1 && $sudo apt-get install -y -qq haproxy >/dev/null 2>&1; }; }; then
+    echo "cannot install haproxy with apt-get" >&2
+    exit 1
+  fi
+  command -v haproxy >/dev/null 2>&1 || { echo "haproxy is still missing after apt-get" >&2; exit 1; }
+}
+
+# HAProxy in TCP mode on one thread (as the relay), listening on port $2 and passing every
+# connection to 127.0.0.1:$1. Sets pid_haproxy.
+haproxy_tcp() {
+  cat >"$dossier/haproxy.cfg" <<CFG
+global
+  maxconn 8000
+  nbthread 1
+defaults
+  mode tcp
+  timeout connect 5s
+  timeout client 10m
+  timeout server 10m
+frontend entree
+  bind 127.0.0.1:$2
+  default_backend serveur
+backend serveur
+  server principal 127.0.0.1:$1
+CFG
+  haproxy -db -f "$dossier/haproxy.cfg" >"$dossier/haproxy.log" 2>&1 </dev/null &
+  pid_haproxy=$!
+  pids+=($pid_haproxy)
+  local i
+  for i in $(seq 1 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$2") 2>/dev/null && return 0
+    kill -0 "$pid_haproxy" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "haproxy did not start (log: $dossier/haproxy.log)" >&2
+  cat "$dossier/haproxy.log" >&2
   exit 1
 }

@@ -32,21 +32,34 @@ function(zeb_library folder)
   set_target_properties(zeb_${folder} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# zeb_test(<folder> [DEPENDS <targets>...])
+# zeb_test(<folder> [BOUCLE_EPOLL] [NAME <name>] [SUBFOLDER <dir>] [DEPENDS <targets>...])
 # One GoogleTest executable per tested folder, built from tests/<folder>/*.cpp, each test
-# registered with CTest under the label <folder>.
+# registered with CTest under the label <folder>. BOUCLE_EPOLL runs the program on the
+# relay's epoll event dispatcher; NAME and SUBFOLDER make a second program of the folder
+# (test_<name>, from tests/<folder>/<dir>/*.cpp) under the same label.
 function(zeb_test folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_executable(test_${folder} ${sources})
-  target_link_libraries(test_${folder} PRIVATE zeb_test_main ${ARG_DEPENDS} GTest::gmock)
-  set_target_properties(test_${folder} PROPERTIES AUTOMOC ON)
+  cmake_parse_arguments(ARG "BOUCLE_EPOLL" "NAME;SUBFOLDER" "DEPENDS" ${ARGN})
+  set(nom ${folder})
+  if(ARG_NAME)
+    set(nom ${ARG_NAME})
+  endif()
+  set(dossier ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_SUBFOLDER)
+    set(dossier ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SUBFOLDER})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${dossier}/*.cpp ${dossier}/*.h)
+  set(entree zeb_test_main)
+  if(ARG_BOUCLE_EPOLL)
+    set(entree zeb_test_main_epoll)
+  endif()
+  add_executable(test_${nom} ${sources})
+  target_link_libraries(test_${nom} PRIVATE ${entree} ${ARG_DEPENDS} GTest::gmock)
+  set_target_properties(test_${nom} PROPERTIES AUTOMOC ON)
   # Tests never touch the user's or the machine's real settings: every folder the program
   # writes to by default points into the build tree.
   set(sandbox ${CMAKE_CURRENT_BINARY_DIR}/sandbox)
   file(MAKE_DIRECTORY ${sandbox})
-  gtest_discover_tests(test_${folder}
+  gtest_discover_tests(test_${nom}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${folder} ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${sandbox}/data;XDG_CONFIG_HOME=${sandbox}/config;ZEB_REGISTRE_MACHINE=${sandbox}/registre-machine;ZEB_REGISTRE_UTILISATEUR=${sandbox}/registre-utilisateur;ZEB_DOSSIER_PARAMETRES=${sandbox}/parametres;ZEB_DOSSIER_UNITES=${sandbox}/unites;ZEB_DOSSIER_CREDENTIALS=${sandbox}/credentials")

@@ -49,6 +49,9 @@ const QString EVT_CONNEXION = QStringLiteral("Connexion");
 
 // Refusals at accept are journaled at most once per interval, whatever their number.
 constexpr TDateTime INTERVALLE_JOURNAL_REFUS = 60 * platform::UneSeconde;
+// Pending connections the kernel keeps for the listening socket (capped by
+// net.core.somaxconn, 4096 on current kernels).
+constexpr int LONGUEUR_FILE_ECOUTE = 4096;
 
 // The machine's own address: a program or proxy there speaks for many clients, so it is not
 // held to the per-address cap.
@@ -174,6 +177,9 @@ bool TCommunicationTcpServeur::ActiverCommunication()
                 QStringLiteral("cannot open TCP port \"%1\": not a port").arg(PortLocal()));
             throw EConversionPortImpossible(PortLocal());
         }
+        // A burst of connections (a whole school at the bell) waits in the kernel's queue
+        // instead of being refused while the loop is busy.
+        FServeur->setListenBacklogSize(LONGUEUR_FILE_ECOUTE);
         if (!FServeur->listen(platform::AdresseEcouteTcp(), port)) {
             platform::ConsignerErreur(QStringLiteral("cannot listen on TCP port %1: %2")
                                           .arg(QString::number(port), FServeur->errorString()));
@@ -281,14 +287,8 @@ void TCommunicationTcpServeur::NotifierClientsConnectes(
 
 void TCommunicationTcpServeur::RecalculerTraitementLong()
 {
-    bool enCours = false;
-    if (FClientsConnectes)
-        for (quint32 n : FClientsConnectes->Numeros())
-            if (const TypeClientIP *c = FClientsConnectes->Article(n);
-                c && StatutAccorde(c->Statut) && c->TraitementLongEnCours) {
-                enCours = true;
-                break;
-            }
+    // The table keeps the count as its records change: no scan for each connection event.
+    const bool enCours = FClientsConnectes && FClientsConnectes->NombreTraitementsLongs() > 0;
     ChangerDrapeau(DT_TraitementLong, enCours, GP_Serveur, 0);
 }
 

@@ -44,6 +44,7 @@ TXiClientConnecte::TXiClientConnecte() : TXi<TypeClientIP>(QStringLiteral("Clien
         return Deux(a.GenreClient, b.GenreClient, a.IdentProfilServeur, b.IdentProfilServeur, p);
     });
     AjouterHook(&FAttentesLogin);
+    AjouterHook(&FTraitementsLongs);
 }
 
 quint32 TXiClientConnecte::ChercherParIdent(qint32 aIdentConnexion) const

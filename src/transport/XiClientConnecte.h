@@ -7,6 +7,35 @@
 
 #include <vector>
 
+// How many logged-in connections are in a long treatment, kept as the records change, so
+// that the server's own state is known without a scan of the table.
+class TCompteTraitementsLongs : public THookXi<TypeClientIP>
+{
+public:
+    static bool Compte(const TypeClientIP &aClient)
+    {
+        return StatutAccorde(aClient.Statut) && aClient.TraitementLongEnCours;
+    }
+    int Nombre() const { return FNombre; }
+
+    void ApresInsertion(quint32, const TypeClientIP &aClient) override
+    {
+        FNombre += Compte(aClient);
+    }
+    void ApresModification(quint32, const TypeClientIP &aAncien,
+                           const TypeClientIP &aNouveau) override
+    {
+        FNombre += int(Compte(aNouveau)) - int(Compte(aAncien));
+    }
+    void ApresSuppression(quint32, const TypeClientIP &aClient) override
+    {
+        FNombre -= Compte(aClient);
+    }
+
+private:
+    int FNombre = 0;
+};
+
 class TXiClientConnecte : public TXi<TypeClientIP>
 {
 public:
@@ -22,9 +51,12 @@ public:
     // The direct connections that have not logged in, kept as the records change.
     const TAttentesLogin &AttentesLogin() const { return FAttentesLogin; }
     TAttentesLogin &AttentesLogin() { return FAttentesLogin; }
+    // Logged-in connections in a long treatment.
+    int NombreTraitementsLongs() const { return FTraitementsLongs.Nombre(); }
 
 private:
     TAttentesLogin FAttentesLogin;
+    TCompteTraitementsLongs FTraitementsLongs;
     TIndexComparaison<TypeClientIP> *FParIdent;
     TIndexComparaison<TypeClientIP> *FParUtilisateur;
     TIndexComparaison<TypeClientIP> *FParSocket;

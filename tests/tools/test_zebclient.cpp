@@ -250,7 +250,13 @@ TEST(ZebClient, LoadCountsTheAnswersOfEveryClient)
     ASSERT_EQ(s.Code, 0) << s.Stdout.toStdString() << s.Stderr.toStdString();
     EXPECT_TRUE(s.Stdout.contains(QStringLiteral("Terminé : 20 réponses reçues")))
         << s.Stdout.toStdString();
-    EXPECT_TRUE(s.Stdout.contains(QStringLiteral("Charge : 4 clients, 20 ordres")));
+    // Only the replies of the measured window count: from the common start until the
+    // first client is done (its 5 replies at least, all 20 at most).
+    const QRegularExpressionMatch charge =
+        QRegularExpression(QStringLiteral("Charge : 4 clients, (\\d+) ordres")).match(s.Stdout);
+    ASSERT_TRUE(charge.hasMatch()) << s.Stdout.toStdString();
+    EXPECT_GE(charge.captured(1).toInt(), 5);
+    EXPECT_LE(charge.captured(1).toInt(), 20);
     EXPECT_TRUE(s.Stdout.contains(QRegularExpression(QStringLiteral("p50 \\d+ µs, p99 \\d+ µs"))));
     // Load mode prints the summary, not every step.
     EXPECT_FALSE(s.Stdout.contains(QStringLiteral("réponse d'écho reçue")));

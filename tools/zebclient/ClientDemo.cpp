@@ -14,6 +14,7 @@
 #include "users/ChiffrementLogin.h"
 
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 
 namespace
@@ -92,12 +93,8 @@ TClientDemo::TClientDemo(int aNumero, const TOptionsClient &aOptions, bool aBava
                    .arg(FNumero));
         if (SurLoginAccepte)
             SurLoginAccepte(*this);
-        if (FOptions.ModeExclusif) {
-            Ecrire(TexteZebClient(TexteClient::ModeExclusifDemande).arg(FNumero));
-            CommunicationTcpClient()->EnvoyerDemandeModeExclusif({IdentConnexion(), GE_Unique}, 1);
-            return; // the echoes start with the answer
-        }
-        EnvoyerEcho();
+        if (!FDepartCommun)
+            Partir();
     };
     // The users base of this process is shared by every client of a load run: only the
     // printing client reports its changes.
@@ -151,6 +148,25 @@ void TClientDemo::Demarrer(const QString &aAdresse, quint16 aPort)
     const QString port = aPort != 0 ? QString::number(aPort) : GetPortTcpServeur();
     Ecrire(TexteZebClient(TexteClient::ConnexionServeur).arg(aAdresse, port));
     ConnecterServeur(aAdresse, port);
+}
+
+void TClientDemo::Partir()
+{
+    if (FTermine)
+        return;
+    if (FOptions.ModeExclusif) {
+        Ecrire(TexteZebClient(TexteClient::ModeExclusifDemande).arg(FNumero));
+        CommunicationTcpClient()->EnvoyerDemandeModeExclusif({IdentConnexion(), GE_Unique}, 1);
+        return; // the echoes start with the answer
+    }
+    EnvoyerEcho();
+}
+
+qint64 TClientDemo::MaintenantNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void TClientDemo::Identifier()
@@ -211,7 +227,7 @@ void TClientDemo::ReceptionReponseOrdreReseauTcp(const TypeInfosEchange &aInfosE
         return;
     }
     const qsizetype recus = reponse.Octets.size();
-    FLatences.push_back(latence);
+    FReponses.push_back({MaintenantNs(), latence});
     Ecrire(TexteZebClient(TexteClient::EchoRecu).arg(FNumero).arg(recus).arg(latence));
     EnvoyerEcho();
 }

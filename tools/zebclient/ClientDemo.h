@@ -3,6 +3,7 @@
 // requests (invocations of the server's echo service, EchoDemo.h) one after the other, each
 // as soon as the previous reply came back, timing each.
 #include "OptionsClient.h"
+#include "Statistiques.h"
 #include "session/OvClient.h"
 
 #include <QElapsedTimer>
@@ -26,11 +27,18 @@ public:
 
     // Connects to aAdresse:aPort, or looks for a server by UDP presence when aAdresse is empty.
     void Demarrer(const QString &aAdresse, quint16 aPort);
+    // Once logged in, the client waits for Partir instead of starting its requests at once
+    // (a load run starts every client together).
+    void DefinirDepartCommun(bool aCommun) { FDepartCommun = aCommun; }
+    // Starts the requests (after the exclusive-mode request when asked).
+    void Partir();
 
     int Numero() const { return FNumero; }
     bool Termine() const { return FTermine; }
-    // Latencies of the answered echo requests, in microseconds.
-    const std::vector<qint64> &Latences() const { return FLatences; }
+    // The answered echo requests: when each reply came and its latency.
+    const std::vector<TReponseMesuree> &Reponses() const { return FReponses; }
+    // The monotonic clock the reception times are read from, in ns.
+    static qint64 MaintenantNs();
 
     // Called once the login is accepted (the echo requests start after it).
     std::function<void(TClientDemo &)> SurLoginAccepte;
@@ -76,5 +84,6 @@ private:
     IInterlocuteurPtr FInterlocuteurEcho;
     TOrdreReseauPtr FEchoEnVol;
     QElapsedTimer FChrono;
-    std::vector<qint64> FLatences;
+    std::vector<TReponseMesuree> FReponses;
+    bool FDepartCommun = false;
 };

@@ -10,7 +10,7 @@ QString TexteZebClient(TexteClient aTexte)
                         "[--diffusion adresse] --login nom [--mot-de-passe texte] "
                         "[--echo octets] [--nombre M] [--charge N] [--delai-max secondes] "
                         "[--duree secondes] [--attendre] [--mode-exclusif] [--motif texte] "
-                        "[--clair]")},
+                        "[--clair] [--cpu-processus pid]")},
         {TexteClient::OptionInconnue, QStringLiteral("Option inconnue : %1")},
         {TexteClient::ValeurInvalide, QStringLiteral("Valeur invalide pour %1 : %2")},
         {TexteClient::RechercheServeur,
@@ -39,6 +39,8 @@ QString TexteZebClient(TexteClient aTexte)
         {TexteClient::Termine, QStringLiteral("Terminé : %1 réponses reçues")},
         {TexteClient::ResultatCharge,
          QStringLiteral("Charge : %1 clients, %2 ordres en %3 s, %4 ordres par seconde")},
+        {TexteClient::CpuProcessus,
+         QStringLiteral("CPU du processus %1 : %2 µs par ordre (%3 µs en %4 ordres)")},
         {TexteClient::Latences, QStringLiteral("Latence : p50 %1 µs, p99 %2 µs, max %3 µs")},
         {TexteClient::MotDePasseAbsent,
          QStringLiteral("Login absent : indiquer --login (et --mot-de-passe ou "

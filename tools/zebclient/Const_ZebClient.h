@@ -26,6 +26,7 @@ enum class TexteClient {
     Termine,
     ResultatCharge,
     Latences,
+    CpuProcessus,
     MotDePasseAbsent,
     Deconnecte,
     DeconnecteParServeur,

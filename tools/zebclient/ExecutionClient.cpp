@@ -54,21 +54,32 @@ TResultatExecution TExecutionClient::Executer()
     AjouterInterlocuteursServeurPrincipal(*interlocuteurs, FClients[0].get());
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IGestionnaireInterlocuteurs,
                                                        interlocuteurs);
-    // The first client finds the server; the others connect where it connected once it is
-    // logged in, and the measure starts when every client is logged in.
-    FClients[0]->SurLoginAccepte = [this](TClientDemo &aPremier) {
-        const QString adresse = aPremier.AdresseIpServeur();
-        const quint16 port = quint16(aPremier.GetPortTcpServeur().toUInt());
-        if (FClients.size() == 1)
-            FChrono.start();
-        for (size_t i = 1; i < FClients.size(); ++i)
-            FClients[i]->Demarrer(adresse, port);
+    // The first client finds the server; the others connect where it connected, one after
+    // the other, each once the previous one is logged in: a login fetches the users base on
+    // a nested loop, and overlapping logins nest those loops in each other until one of them
+    // gives up (and a login storm would meet the server's cap on waiting logins). Every
+    // client waits after its login; once all are logged in they start together, and the
+    // measured window opens.
+    for (auto &client : FClients)
+        client->DefinirDepartCommun(true);
+    auto logue = [this](TClientDemo &) {
+        ++FLogues;
+        DemarrerSuivant();
+        if (FLogues < int(FClients.size()))
+            return;
+        FDebutNs = TClientDemo::MaintenantNs();
+        if (FOptions.ProcessusMesure > 0)
+            FCpuDebut = TempsCpuProcessusUs(FOptions.ProcessusMesure);
+        for (auto &client : FClients)
+            client->Partir();
+    };
+    FClients[0]->SurLoginAccepte = [this, logue](TClientDemo &aPremier) {
+        FAdresse = aPremier.AdresseIpServeur();
+        FPort = quint16(aPremier.GetPortTcpServeur().toUInt());
+        logue(aPremier);
     };
     for (size_t i = 1; i < FClients.size(); ++i)
-        FClients[i]->SurLoginAccepte = [this](TClientDemo &) {
-            if (++FLogues == int(FClients.size()) - 1)
-                FChrono.start();
-        };
+        FClients[i]->SurLoginAccepte = logue;
     FClients[0]->Demarrer(FOptions.Adresse, FOptions.PortTcp);
 
     FDelai.setSingleShot(true);
@@ -94,14 +105,26 @@ TResultatExecution TExecutionClient::Executer()
     return resultat;
 }
 
+void TExecutionClient::DemarrerSuivant()
+{
+    if (FDemarres < FClients.size())
+        FClients[FDemarres++]->Demarrer(FAdresse, FPort);
+}
+
 void TExecutionClient::Fin(TClientDemo::Fin aFin, const QString &aTexte)
 {
     if (aFin != TClientDemo::Fin::Succes) {
         Echouer(CodeDeFin(aFin), aTexte);
         return;
     }
+    // The window closes when the first client is done: until then every client has a
+    // request in flight, so the load is the same from start to end.
+    if (FFinNs == 0) {
+        FFinNs = TClientDemo::MaintenantNs();
+        if (FOptions.ProcessusMesure > 0)
+            FCpuFin = TempsCpuProcessusUs(FOptions.ProcessusMesure);
+    }
     if (++FTermines == int(FClients.size()) && FCode < 0) {
-        FDuree = FChrono.isValid() ? FChrono.nsecsElapsed() : 0;
         if (FOptions.Attendre && !FAttenteEnCours) {
             // Until a stop signal or a disconnection, however long.
             FAttenteEnCours = true;
@@ -151,18 +174,24 @@ TResultatExecution TExecutionClient::Resumer()
     TResultatExecution r;
     r.Code = FCode;
     r.Clients = int(FClients.size());
-    std::vector<qint64> latences;
-    for (const auto &client : FClients)
-        latences.insert(latences.end(), client->Latences().begin(), client->Latences().end());
-    r.Reponses = qint64(latences.size());
-    r.Secondes = double(FDuree) / 1e9;
-    r.OrdresParSeconde = r.Secondes > 0 ? double(r.Reponses) / r.Secondes : 0;
-    r.P50 = Percentile(latences, 50);
-    r.P99 = Percentile(latences, 99);
-    r.Max = latences.empty() ? 0 : latences.back();
+    std::vector<std::vector<TReponseMesuree>> parClient;
+    qint64 total = 0;
+    for (const auto &client : FClients) {
+        parClient.push_back(client->Reponses());
+        total += qint64(client->Reponses().size());
+    }
+    // Only the replies inside the window count: the ones after it came with fewer clients
+    // still sending.
+    const TMesureFenetre mesure = MesurerFenetre(parClient, FDebutNs, FFinNs);
+    r.Reponses = mesure.Reponses;
+    r.Secondes = mesure.Secondes;
+    r.OrdresParSeconde = mesure.OrdresParSeconde;
+    r.P50 = mesure.P50;
+    r.P99 = mesure.P99;
+    r.Max = mesure.Max;
     if (FCode != SortieSucces)
         return r;
-    EcrireLigne(stdout, TexteZebClient(TexteClient::Termine).arg(r.Reponses));
+    EcrireLigne(stdout, TexteZebClient(TexteClient::Termine).arg(total));
     if (FOptions.Charge > 0) {
         EcrireLigne(stdout, TexteZebClient(TexteClient::ResultatCharge)
                                 .arg(r.Clients)
@@ -170,6 +199,14 @@ TResultatExecution TExecutionClient::Resumer()
                                 .arg(r.Secondes, 0, 'f', 3)
                                 .arg(r.OrdresParSeconde, 0, 'f', 0));
         EcrireLigne(stdout, TexteZebClient(TexteClient::Latences).arg(r.P50).arg(r.P99).arg(r.Max));
+        if (FCpuDebut && FCpuFin && r.Reponses > 0) {
+            const qint64 cpu = *FCpuFin - *FCpuDebut;
+            EcrireLigne(stdout, TexteZebClient(TexteClient::CpuProcessus)
+                                    .arg(FOptions.ProcessusMesure)
+                                    .arg(double(cpu) / double(r.Reponses), 0, 'f', 1)
+                                    .arg(cpu)
+                                    .arg(r.Reponses));
+        }
     }
     return r;
 }

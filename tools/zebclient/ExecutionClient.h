@@ -5,10 +5,10 @@
 #include "ClientDemo.h"
 #include "OptionsClient.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 enum CodeSortieClient {
@@ -47,6 +47,8 @@ public:
     void Arreter();
 
 private:
+    // Starts the next client not started yet, where the first one connected.
+    void DemarrerSuivant();
     void Fin(TClientDemo::Fin aFin, const QString &aTexte);
     void Echouer(int aCode, const QString &aTexte);
     TResultatExecution Resumer();
@@ -55,8 +57,15 @@ private:
     std::vector<std::unique_ptr<TClientDemo>> FClients;
     QEventLoop FBoucle;
     QTimer FDelai;
-    QElapsedTimer FChrono;
-    qint64 FDuree = 0;
+    // The measured window, on TClientDemo::MaintenantNs's clock.
+    qint64 FDebutNs = 0;
+    qint64 FFinNs = 0;
+    // CPU time of the measured process at both ends of the window (µs).
+    std::optional<qint64> FCpuDebut;
+    std::optional<qint64> FCpuFin;
+    QString FAdresse;
+    quint16 FPort = 0;
+    size_t FDemarres = 1;
     int FLogues = 0;
     int FTermines = 0;
     int FCode = -1;

@@ -85,9 +85,10 @@ std::optional<TOptionsClient> LireOptionsClient(const QStringList &aArguments,
                 continue;
             }
         }
-        static const QStringList connues = {
-            "--adresse", "--port-udp", "--diffusion", "--login", "--mot-de-passe", "--echo",
-            "--nombre",  "--charge",   "--delai-max", "--duree", "--motif"};
+        static const QStringList connues = {"--adresse", "--port-udp",     "--diffusion",
+                                            "--login",   "--mot-de-passe", "--echo",
+                                            "--nombre",  "--charge",       "--delai-max",
+                                            "--duree",   "--motif",        "--cpu-processus"};
         if (!connues.contains(nom)) {
             aErreur = TexteZebClient(TexteClient::OptionInconnue).arg(aArguments[i]);
             return std::nullopt;
@@ -123,6 +124,8 @@ std::optional<TOptionsClient> LireOptionsClient(const QStringList &aArguments,
             ok = LireEntier(nom, valeur, 1, 86400, o.DelaiMaxSecondes, aErreur);
         else if (nom == "--duree")
             ok = LireEntier(nom, valeur, 0, 86400, o.DureeSecondes, aErreur);
+        else if (nom == "--cpu-processus")
+            ok = LireEntier(nom, valeur, 1, 0x3FFFFFFF, o.ProcessusMesure, aErreur);
         else if (nom == "--motif") {
             ok = !valeur.isEmpty();
             if (!ok)

@@ -22,6 +22,9 @@ struct TOptionsClient {
     // started with --clair as well.
     bool CanalClair = false;
     QString Motif; // the echo payload repeats this text; empty: a fixed alphabet pattern
+    // Load runs: the process (a relay or proxy on the way) whose CPU time over the measured
+    // window is printed per order; 0: none.
+    int ProcessusMesure = 0;
 };
 
 // Reads aArguments (without the program name); the password comes from
