@@ -2,6 +2,7 @@
 
 #include "ui/Const_FenetresConnexion.h"
 #include "ui/skin/BoutonSkin.h"
+#include "ui/skin/Skin.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,6 +40,8 @@ TDlgVerificationMDP::TDlgVerificationMDP(const QString &aLogin, QWidget *aParent
     FPUserName->setReadOnly(true);
     FPUserName->setFocusPolicy(Qt::NoFocus);
     FPUserName->setFixedWidth(LARGEUR_CHAMP);
+    FPUserName->setStyleSheet(
+        QStringLiteral("background: %1;").arg(skin::Couleurs().Fond.darker(104).name()));
     FEditMotDePasse->setEchoMode(QLineEdit::Password);
     FEditMotDePasse->setFixedWidth(LARGEUR_CHAMP);
     // Enter in the password moves to "Valider" instead of validating at once.

@@ -25,13 +25,15 @@
 #include <QListWidget>
 #include <QNetworkInterface>
 #include <QVBoxLayout>
+#include <utility>
 
 using platform::Texte;
 
 namespace
 {
 constexpr int HAUTEUR_TITRE = 28;
-constexpr int LARGEUR_VALEUR = 110;
+constexpr int LARGEUR_VALEUR = 100;
+constexpr int LARGEUR_LIBELLE_PORT = 220;
 constexpr int LONGUEUR_SAISIE = 30;
 constexpr int MARGE_HAUT_BOUTON = 10;
 
@@ -121,6 +123,8 @@ QWidget *TFicheParametresConnexion::CreerGroupePort(int aTag)
     QFont gras = FLabelsPort[aTag]->font();
     gras.setBold(true);
     FLabelsPort[aTag]->setFont(gras);
+    // Both values start at the same place, whatever the labels' lengths.
+    FLabelsPort[aTag]->setMinimumWidth(LARGEUR_LIBELLE_PORT);
     auto *valeur = new TPanelValeur(groupe);
     valeur->setFixedWidth(LARGEUR_VALEUR);
     valeur->setProperty("tag", aTag);
@@ -141,9 +145,9 @@ QWidget *TFicheParametresConnexion::CreerGroupePort(int aTag)
 QWidget *TFicheParametresConnexion::CreerAdresses()
 {
     auto *adresses = new QWidget(this);
-    auto *grille = new QGridLayout(adresses);
-    grille->setContentsMargins(0, 6, 0, 0);
-    grille->setHorizontalSpacing(10);
+    auto *ligne = new QHBoxLayout(adresses);
+    ligne->setContentsMargins(0, 8, 0, 0);
+    ligne->setSpacing(30);
     FLabelAdresseIP = new QLabel(adresses);
     FListAdressesIp = new QListWidget(adresses);
     FListAdressesIp->setFixedSize(180, 70);
@@ -154,11 +158,18 @@ QWidget *TFicheParametresConnexion::CreerAdresses()
     QFont gras = FLabelValeurPortTCP->font();
     gras.setBold(true);
     FLabelValeurPortTCP->setFont(gras);
-    grille->addWidget(FLabelAdresseIP, 0, 0);
-    grille->addWidget(FListAdressesIp, 1, 0);
-    grille->addWidget(FLabelPortTCP, 0, 1);
-    grille->addWidget(FLabelValeurPortTCP, 1, 1, Qt::AlignTop);
-    grille->setColumnStretch(2, 1);
+    // The list sits under its label; the TCP port beside them.
+    for (const auto &[label, valeur] :
+         {std::pair<QWidget *, QWidget *>{FLabelAdresseIP, FListAdressesIp},
+          std::pair<QWidget *, QWidget *>{FLabelPortTCP, FLabelValeurPortTCP}}) {
+        auto *colonne = new QVBoxLayout;
+        colonne->setSpacing(4);
+        colonne->addWidget(label);
+        colonne->addWidget(valeur);
+        colonne->addStretch();
+        ligne->addLayout(colonne);
+    }
+    ligne->addStretch();
     return adresses;
 }
 
