@@ -372,6 +372,7 @@ TEST_F(AdministratorLockTest, ThePasswordIsUsableFromEightCharacters)
 }
 
 struct CasMotDePasse {
+    const char *Nom;
     const char *Stocke; // nullptr: the empty-password marker
     const char *Saisi;
     bool Correspond;
@@ -391,14 +392,16 @@ TEST_P(PasswordMatchTest, ComparesInUpperCase)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PasswordMatchTest,
-    ::testing::Values(CasMotDePasse{"Racine2024", "racine2024", true},
-                      CasMotDePasse{"Racine2024", "RACINE2024", true},
-                      CasMotDePasse{"Racine2024", "racine202", false},
-                      CasMotDePasse{"Racine2024", "racine20244", false},
-                      CasMotDePasse{"Racine2024", "", false}, CasMotDePasse{"élève", "ÉLÈVE", true},
+    ::testing::Values(CasMotDePasse{"LowerCase", "Racine2024", "racine2024", true},
+                      CasMotDePasse{"UpperCase", "Racine2024", "RACINE2024", true},
+                      CasMotDePasse{"Shorter", "Racine2024", "racine202", false},
+                      CasMotDePasse{"Longer", "Racine2024", "racine20244", false},
+                      CasMotDePasse{"Empty", "Racine2024", "", false},
+                      CasMotDePasse{"Accents", "élève", "ÉLÈVE", true},
                       // A stored password keeps 12 characters; what is typed is cut the same.
-                      CasMotDePasse{"abcdefghijklmnop", "ABCDEFGHIJKLxyz", true},
-                      CasMotDePasse{nullptr, "", true},
-                      CasMotDePasse{nullptr, "<<mdp.vide>>", false}));
+                      CasMotDePasse{"CutTo12", "abcdefghijklmnop", "ABCDEFGHIJKLxyz", true},
+                      CasMotDePasse{"NoPasswordEmpty", nullptr, "", true},
+                      CasMotDePasse{"NoPasswordMarkerText", nullptr, "<<mdp.vide>>", false}),
+    [](const auto &aInfo) { return std::string(aInfo.param.Nom); });
 
 } // namespace
