@@ -158,6 +158,11 @@ struct CasPort {
     const char *Message; // nullptr: no message
 };
 
+void PrintTo(const CasPort &aCas, std::ostream *aFlux)
+{
+    *aFlux << aCas.Nom;
+}
+
 class PortEntryTest : public ConnectionParametersPanelTest,
                       public ::testing::WithParamInterface<CasPort>
 {

@@ -154,6 +154,11 @@ struct CasActivite {
     bool Reporte;
 };
 
+void PrintTo(const CasActivite &aCas, std::ostream *aFlux)
+{
+    *aFlux << aCas.Nom;
+}
+
 std::unique_ptr<QEvent> Souris(QEvent::Type aType, QPointF aPosition)
 {
     return std::make_unique<QMouseEvent>(aType, aPosition, aPosition, aPosition,
@@ -377,6 +382,11 @@ struct CasMotDePasse {
     const char *Saisi;
     bool Correspond;
 };
+
+void PrintTo(const CasMotDePasse &aCas, std::ostream *aFlux)
+{
+    *aFlux << aCas.Nom;
+}
 
 class PasswordMatchTest : public ::testing::TestWithParam<CasMotDePasse>
 {
