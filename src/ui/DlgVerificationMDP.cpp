@@ -41,7 +41,7 @@ TDlgVerificationMDP::TDlgVerificationMDP(const QString &aLogin, QWidget *aParent
     FPUserName->setFocusPolicy(Qt::NoFocus);
     FPUserName->setFixedWidth(LARGEUR_CHAMP);
     FPUserName->setStyleSheet(
-        QStringLiteral("background: %1;").arg(skin::Couleurs().Fond.darker(104).name()));
+        QStringLiteral("background: %1;").arg(skin::Couleurs().Fond.darker(110).name()));
     FEditMotDePasse->setEchoMode(QLineEdit::Password);
     FEditMotDePasse->setFixedWidth(LARGEUR_CHAMP);
     // Enter in the password moves to "Valider" instead of validating at once.
