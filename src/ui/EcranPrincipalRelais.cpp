@@ -368,7 +368,8 @@ void TEcranPrincipalRelais::FormShow()
     if (FContexte.Sequence)
         FContexte.Sequence->TitreFenetre(titre);
     setWindowTitle(titre.isEmpty() ? QCoreApplication::applicationName() : titre);
-    FPanelImage->setHidden(ServeurActif() || FPanneau);
+    // In service, the users panel opens below.
+    AfficherPanneauOuImage();
     AppliquerSurveillance();
     if (ServeurActif()) {
         FPanneauCourant = PanneauUtilisateurs;
