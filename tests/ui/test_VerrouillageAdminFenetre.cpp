@@ -208,6 +208,20 @@ TEST_F(MainWindowLockTest, InactivityLocksTheWindowOfARelayInService)
     EXPECT_TRUE(Ecran->ImageVisible());
 }
 
+TEST_F(MainWindowLockTest, HiddenItStopsWatchingAndShownLockedItShowsThePicture)
+{
+    Publier();
+    ASSERT_TRUE(Verrou->Controleur()->EnCours());
+    Ecran->hide();
+    EXPECT_FALSE(Verrou->Controleur()->EnCours());
+    Verrou->DefinirVerrouille(true);
+    Ecran->show();
+    EXPECT_TRUE(Ecran->ImageVisible());
+    ASSERT_NE(Ecran->Panneau(), nullptr);
+    EXPECT_TRUE(Ecran->Panneau()->isHidden());
+    EXPECT_FALSE(Verrou->Controleur()->EnCours());
+}
+
 TEST_F(MainWindowLockTest, TheDelayChosenInTheMenuIsSavedAndReadBack)
 {
     TMenuDelaisVerrou *menu = Ecran->MenuDelais();
