@@ -41,6 +41,7 @@
 #include "update/MiseAJourAutomatique.h"
 #include "users/ChiffrementLogin.h"
 #include "users/GestionBaseUtilisateurs.h"
+#include "users/VerrouillageAdmin.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -483,6 +484,14 @@ IInterfacePtr TApplicationRelaisZeb::CreerService(const QUuid &aGuid)
         };
         return sequence;
     }
+    // With a display the lock watches the user's activity; without one nobody can be asked
+    // a password, and nothing locks.
+    if (aGuid == guids::IAdministrationAuthentification)
+        return std::make_shared<TAuthentificationZEB>(
+            &GestionnaireEvenements(),
+            ObtenirService<IPersistanceParametresApplicatif>(
+                guids::IPersistanceParametresApplicatif),
+            ui::EcranDisponible());
     // The version check finds the automatic update here.
     if (aGuid == guids::IMiseAJourAutomatique)
         return std::make_shared<TMiseAJourAutomatique>();

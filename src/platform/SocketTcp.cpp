@@ -37,16 +37,22 @@ bool ConvertirPortTcp(const QString &aPort, quint16 &aNumero)
         aNumero = quint16(n);
         return true;
     }
-    const QByteArray nom = aPort.trimmed().toLatin1();
-    if (nom.isEmpty())
+    return PortDuService(aPort.trimmed(), "tcp", aNumero);
+}
+
+bool PortDuService(const QString &aNom, const char *aProtocole, quint16 &aPort)
+{
+    const QByteArray nom = aNom.toLatin1();
+    if (nom.isEmpty() || nom.contains('\0'))
         return false;
     servent resultat{};
     servent *trouve = nullptr;
     char tampon[1024];
-    if (getservbyname_r(nom.constData(), "tcp", &resultat, tampon, sizeof tampon, &trouve) != 0 ||
+    if (getservbyname_r(nom.constData(), aProtocole, &resultat, tampon, sizeof tampon, &trouve) !=
+            0 ||
         !trouve)
         return false;
-    aNumero = quint16(ntohs(quint16(trouve->s_port)));
+    aPort = quint16(ntohs(quint16(trouve->s_port)));
     return true;
 }
 

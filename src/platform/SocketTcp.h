@@ -28,6 +28,9 @@ TypeErreurSocket GenreErreurSocket(QAbstractSocket::SocketError aErreur);
 // A port given as a decimal number, else as a TCP service name of the services database.
 // False when it is neither.
 bool ConvertirPortTcp(const QString &aPort, quint16 &aNumero);
+// The port of the service named aNom in the services database for the protocol aProtocole
+// ("tcp", "udp", or the protocol's number); false when the database has no such service.
+bool PortDuService(const QString &aNom, const char *aProtocole, quint16 &aPort);
 
 // The address text with every space removed, when it parses as an IPv4 address.
 bool ConvertirAdresseIPv4(const QString &aTexte, QHostAddress &aAdresse);

@@ -1,6 +1,7 @@
 #include "platform/SocketUdp.h"
 
 #include "platform/JournalOperationnel.h"
+#include "platform/SocketTcp.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -184,17 +185,7 @@ bool TSocketUdp::ResoudrePort(const QString &aPort, quint16 &aResultat)
         aResultat = quint16(valeur);
         return true;
     }
-    if (texte.isEmpty())
-        return false;
-    const QByteArray nom = texte.toLatin1();
-    servent entree{};
-    servent *resultat = nullptr;
-    char tampon[1024];
-    if (::getservbyname_r(nom.constData(), "udp", &entree, tampon, sizeof tampon, &resultat) != 0 ||
-        !resultat)
-        return false;
-    aResultat = ntohs(quint16(resultat->s_port));
-    return true;
+    return PortDuService(texte, "udp", aResultat);
 }
 
 std::vector<quint32> TSocketUdp::AdressesLocales()

@@ -10,9 +10,12 @@
 #include "shell/Const_Service.h"
 #include "shell/DictionnaireExtensions.h"
 #include "ui/Const_Fenetres.h"
+#include "ui/DlgVerificationMDP.h"
 #include "ui/FicheParametreSecuriteClientServeur.h"
+#include "ui/FicheParametresConnexion.h"
 #include "ui/FrameUtilisateursConnectesServeur.h"
 #include "ui/I_AffichageTemporaire.h"
+#include "ui/MenuDelaisVerrou.h"
 #include "ui/TexteArretRelais.h"
 #include "ui/skin/BandeauTitre.h"
 #include "ui/skin/BoutonImage.h"
@@ -21,6 +24,7 @@
 #include "ui/skin/PanelArrondi.h"
 #include "ui/skin/PanelSkin.h"
 #include "ui/skin/Skin.h"
+#include "users/I_AdministrationAuthentification.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -65,6 +69,9 @@ TContexteEcranPrincipal::DeLApplication(TMulticastEventsManager *aEvenements)
             guids::IAdministrationGestionPublication);
     contexte.Sequence = TSingletonDictionnaireExtensions::Obtenir<IPersonnalisationRelais>(
         guids::IPersonnalisationRelais);
+    contexte.Authentification =
+        TSingletonDictionnaireExtensions::Obtenir<IAdministrationAuthentification>(
+            guids::IAdministrationAuthentification);
     contexte.Evenements = aEvenements;
     contexte.TerminerApplication = [] { TApplicationOrvane::Terminer(); };
     return contexte;
@@ -78,6 +85,13 @@ TEcranPrincipalRelais::TEcranPrincipalRelais(TContexteEcranPrincipal aContexte, 
 
 TEcranPrincipalRelais::~TEcranPrincipalRelais()
 {
+    if (FVerrou) {
+        if (FContexte.Evenements)
+            FContexte.Evenements->Evenement<TNotificationChangementVerrouillageIU>().Remove(
+                {this, &TEcranPrincipalRelais::SurChangementVerrouillage});
+        FVerrou->Surveiller(false);
+        FVerrou->DefinirDialogue(nullptr);
+    }
     if (FContexte.Evenements)
         FContexte.Evenements->Evenement<TInfosServeurDonneeChangeEvent>().Remove(
             {this, &TEcranPrincipalRelais::SurInfosServeurDonneeChange});
@@ -93,6 +107,8 @@ void TEcranPrincipalRelais::FormCreate()
 {
     setObjectName(QStringLiteral("EcranPrincipalRelais"));
     resize(LARGEUR_FENETRE, HAUTEUR_FENETRE);
+    FVerrou = std::dynamic_pointer_cast<IVerrouillageAdministrationAuthentification>(
+        FContexte.Authentification);
     CreerMenus();
 
     auto *fond = new QWidget(this);
@@ -106,8 +122,17 @@ void TEcranPrincipalRelais::FormCreate()
     disposition->addWidget(CreerStatut());
     setCentralWidget(fond);
 
-    // No administrator lock exists yet: its button stays hidden.
-    FBtnVerrou->hide();
+    if (FVerrou) {
+        if (FContexte.Evenements)
+            FContexte.Evenements->Evenement<TNotificationChangementVerrouillageIU>().Add(
+                {this, &TEcranPrincipalRelais::SurChangementVerrouillage});
+        FVerrou->DefinirDialogue(FContexte.Dialogue
+                                     ? FContexte.Dialogue
+                                     : std::make_shared<TDialogueVerificationMDP>(this));
+        MettreAJourBoutonVerrou();
+    } else {
+        FBtnVerrou->hide();
+    }
     FPanneauCourant = PanneauUtilisateurs;
     MarquerBoutonCourant(FPanneauCourant);
     MettreAJourCommandesService();
@@ -166,16 +191,30 @@ void TEcranPrincipalRelais::CreerBandeau()
         bouton->setText(platform::Texte(*AIDES_BOUTONS[i]));
         bouton->setToolTip(platform::Texte(*AIDES_BOUTONS[i]));
         const auto panneau = TypePanneau(i);
-        connect(bouton, &QAbstractButton::pressed, this,
-                [this, panneau] { MarquerBoutonCourant(panneau); });
+        connect(bouton, &QAbstractButton::pressed, this, [this, panneau] {
+            // An entry in progress in the open panel ends first.
+            if (auto *connexion = dynamic_cast<TFicheParametresConnexion *>(FPanneau))
+                connexion->SortieSiEnSaisie();
+            MarquerBoutonCourant(panneau);
+        });
         connect(bouton, &QAbstractButton::clicked, this,
                 [this, panneau] { OuvrirPanneauDemande(panneau); });
         FBoutons[i] = bouton;
         FBandeau->Disposition()->addWidget(bouton);
     }
     FBtnVerrou = new TBoutonImage(FBandeau);
-    FBtnVerrou->DefinirImage(QStringLiteral("VerrouOuvert"));
-    FBandeau->Disposition()->addSpacing(ECART_AVANT_VERROU);
+    FBtnVerrou->setObjectName(QStringLiteral("BtnVerrou"));
+    if (FVerrou) {
+        FBandeau->Disposition()->addSpacing(ECART_AVANT_VERROU);
+        connect(FBtnVerrou, &QAbstractButton::clicked, this, [this] { BtnVerrouClick(); });
+        // The delays open from the button's context menu.
+        FMenuDelais = new TMenuDelaisVerrou(FVerrou, this);
+        FBtnVerrou->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(FBtnVerrou, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &aPosition) {
+                    FMenuDelais->popup(FBtnVerrou->mapToGlobal(aPosition));
+                });
+    }
     FBandeau->Disposition()->addWidget(FBtnVerrou);
     // The buttons are placed from the band's right edge.
     FBandeau->Disposition()->setContentsMargins(14, 0, MARGE_BOUTON_DROITE, 0);
@@ -267,6 +306,35 @@ bool TEcranPrincipalRelais::ImageVisible() const
     return !FPanelImage->isHidden();
 }
 
+void TEcranPrincipalRelais::AfficherPanneauOuImage()
+{
+    const bool verrouille = FVerrou && FVerrou->Verrouille();
+    if (FPanneau)
+        FPanneau->setHidden(verrouille);
+    FPanelImage->setHidden(FPanneau && !verrouille);
+}
+
+void TEcranPrincipalRelais::MettreAJourBoutonVerrou()
+{
+    if (!FVerrou)
+        return;
+    const TypeEtatBoutonVerrou etat = FVerrou->EtatBouton();
+    FBtnVerrou->DefinirImage(etat.NomImage);
+    FBtnVerrou->setToolTip(etat.Aide);
+}
+
+void TEcranPrincipalRelais::SurChangementVerrouillage(bool)
+{
+    AfficherPanneauOuImage();
+    MettreAJourBoutonVerrou();
+}
+
+void TEcranPrincipalRelais::AppliquerSurveillance()
+{
+    if (FVerrou)
+        FVerrou->Surveiller(ServeurActif() && !FVerrou->Verrouille());
+}
+
 // ---------------------------------------------------------------- state
 
 bool TEcranPrincipalRelais::ServeurActif() const
@@ -281,13 +349,29 @@ void TEcranPrincipalRelais::showEvent(QShowEvent *aEvenement)
         FormShow();
 }
 
+void TEcranPrincipalRelais::hideEvent(QHideEvent *aEvenement)
+{
+    QMainWindow::hideEvent(aEvenement);
+    if (!aEvenement->spontaneous())
+        FormHide();
+}
+
+void TEcranPrincipalRelais::FormHide()
+{
+    // Nothing to watch while the window is away; showing it again starts watching.
+    if (FVerrou)
+        FVerrou->Surveiller(false);
+}
+
 void TEcranPrincipalRelais::FormShow()
 {
     QString titre;
     if (FContexte.Sequence)
         FContexte.Sequence->TitreFenetre(titre);
     setWindowTitle(titre.isEmpty() ? QCoreApplication::applicationName() : titre);
-    FPanelImage->setHidden(ServeurActif() || FPanneau);
+    // In service, the users panel opens below.
+    AfficherPanneauOuImage();
+    AppliquerSurveillance();
     if (ServeurActif()) {
         FPanneauCourant = PanneauUtilisateurs;
         MarquerBoutonCourant(FPanneauCourant);
@@ -319,6 +403,7 @@ void TEcranPrincipalRelais::SurChangementActivation(bool aActif)
         MarquerBoutonCourant(FPanneauCourant);
         OuvrirPanneau(PanneauUtilisateurs);
     }
+    AppliquerSurveillance();
     AfficherEtat();
 }
 
@@ -345,9 +430,31 @@ void TEcranPrincipalRelais::SurInfosServeurDonneeChange(IInfosServeurDonnee *aIn
 
 // ---------------------------------------------------------------- commands
 
+bool TEcranPrincipalRelais::Autorise()
+{
+    return FContexte.Authentification ? FContexte.Authentification->Authentifier()
+                                      : FContexte.AccesAutorise();
+}
+
+void TEcranPrincipalRelais::RouvrirPanneauCourant()
+{
+    if (FVerrou)
+        OuvrirPanneau(FPanneauCourant);
+}
+
+void TEcranPrincipalRelais::BtnVerrouClick()
+{
+    if (!FVerrou)
+        return;
+    if (!FVerrou->Verrouille())
+        FVerrou->DefinirVerrouille(true);
+    else if (Autorise())
+        RouvrirPanneauCourant();
+}
+
 void TEcranPrincipalRelais::BtnActivationClick()
 {
-    if (!FContexte.AccesAutorise() || !FContexte.Publication)
+    if (!Autorise() || !FContexte.Publication)
         return;
     try {
         if (ServeurActif())
@@ -358,11 +465,12 @@ void TEcranPrincipalRelais::BtnActivationClick()
         platform::AfficherErreur(QString(), e.Message());
     }
     AfficherEtat();
+    RouvrirPanneauCourant();
 }
 
 void TEcranPrincipalRelais::OuvrirPanneauDemande(TypePanneau aPanneau)
 {
-    if (!FContexte.AccesAutorise()) {
+    if (!Autorise()) {
         MarquerBoutonCourant(FPanneauCourant);
         return;
     }
@@ -375,14 +483,16 @@ void TEcranPrincipalRelais::OuvrirPanneau(TypePanneau aPanneau)
 {
     delete FPanneau;
     FPanneau = nullptr;
-    // The connection parameters panel is not there yet: its button shows the picture.
     if (aPanneau == PanneauUtilisateurs)
         FPanneau = new TFrameUtilisateursConnectesServeur(FContexte.Serveur, FPanelGeneral);
+    else if (aPanneau == PanneauConnexion)
+        FPanneau = new TFicheParametresConnexion(FContexte.Serveur.Facette<IActivationServeur>(),
+                                                 FContexte.Publication, FPanelGeneral);
     else if (aPanneau == PanneauSecurite)
         FPanneau = new TFicheParametreSecuriteClientServeur(FContexte.Serveur, true, FPanelGeneral);
     if (FPanneau)
         FPanelGeneral->layout()->addWidget(FPanneau);
-    FPanelImage->setHidden(FPanneau != nullptr);
+    AfficherPanneauOuImage();
 }
 
 void TEcranPrincipalRelais::MarquerBoutonCourant(TypePanneau aPanneau)
@@ -402,16 +512,17 @@ void TEcranPrincipalRelais::MettreAJourCommandesService()
 
 void TEcranPrincipalRelais::CmdEnregistrerLeServiceClick()
 {
-    if (!FContexte.AccesAutorise())
+    if (!Autorise())
         return;
     if (FContexte.Service.Installer)
         FContexte.Service.Installer();
     MettreAJourCommandesService();
+    RouvrirPanneauCourant();
 }
 
 void TEcranPrincipalRelais::CmdDesEnregistrerLeServiceClick()
 {
-    if (!FContexte.AccesAutorise())
+    if (!Autorise())
         return;
     const TOperationsService &service = FContexte.Service;
     if (service.EstLance && service.EstLance()) {
@@ -428,6 +539,7 @@ void TEcranPrincipalRelais::CmdDesEnregistrerLeServiceClick()
             QString(), platform::Texte(ressources::EtatService[etat])
                            .arg(service.TitreService ? service.TitreService() : QString()));
     MettreAJourCommandesService();
+    RouvrirPanneauCourant();
 }
 
 void TEcranPrincipalRelais::AproposClick()
@@ -453,7 +565,7 @@ void TEcranPrincipalRelais::DesactiverServeur()
 
 bool TEcranPrincipalRelais::FormCloseQuery()
 {
-    if (!FContexte.AccesAutorise())
+    if (!Autorise())
         return false;
     // With somebody connected the deactivation asks its own question; asking here too
     // would ask twice. A relay in service that serves nobody is confirmed here.
@@ -465,11 +577,16 @@ bool TEcranPrincipalRelais::FormCloseQuery()
                 platform::TypeBoiteMessage::Question, QString(),
                 platform::Texte(ressources::FE_QuitterRelais),
                 {platform::BoutonMessage::Oui, platform::BoutonMessage::Non},
-                platform::BoutonMessage::Oui) != platform::BoutonMessage::Oui)
+                platform::BoutonMessage::Oui) != platform::BoutonMessage::Oui) {
+            RouvrirPanneauCourant();
             return false;
+        }
     }
     DesactiverServeur();
-    return !ServeurActif();
+    if (!ServeurActif())
+        return true;
+    RouvrirPanneauCourant();
+    return false;
 }
 
 void TEcranPrincipalRelais::FormClose()

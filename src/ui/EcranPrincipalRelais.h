@@ -1,10 +1,11 @@
 #pragma once
 // The relay's main window: whether the relay is in service and the command that changes it,
-// the three panel buttons whose panels it shows inside itself (connected users and security
-// parameters; the connection parameters open nothing yet), the base the relay serves, the
-// service commands of the Fichier menu, and the idle work that drives the connection
-// sequence. Every command first asks for access (granted while no administrator
-// authentication exists). It takes the headless main window's place when a display exists.
+// the three panel buttons whose panels it shows inside itself (connected users, connection
+// parameters, security parameters), the base the relay serves, the service commands of the
+// Fichier menu, the administrator lock's button, and the idle work that drives the
+// connection sequence. Every command first asks the administrator authentication for access
+// (granted while none exists); while the lock is closed the panels are hidden behind the
+// picture. It takes the headless main window's place when a display exists.
 #include "relay/I_FenetresRelais.h"
 #include "relay/I_InfosServeurDonnee.h"
 #include "session/I_ActivationServeur.h"
@@ -17,14 +18,18 @@
 #include <functional>
 #include <memory>
 
+class IAdministrationAuthentification;
 class IAdministrationGestionPublication;
+class IDialogueVerificationMDP;
 class IPersonnalisationRelais;
+class IVerrouillageAdministrationAuthentification;
 class QAction;
 class QLabel;
 class QWidget;
 class TBandeauTitre;
 class TBoutonImage;
 class TBoutonSkin;
+class TMenuDelaisVerrou;
 class TMulticastEventsManager;
 class TPanelArrondi;
 class TPanelSkin;
@@ -39,7 +44,12 @@ struct TContexteEcranPrincipal {
     // Where the base-name changes are raised (none: the name stays empty).
     TMulticastEventsManager *Evenements = nullptr;
     TOperationsService Service = TOperationsService::DeLApplication();
-    // The administrator's access at this moment.
+    // The administrator authentication (none: AccesAutorise decides). When it provides the
+    // lock, the window shows the lock button and the lock asks the password through Dialogue
+    // (none: the window's own password dialog).
+    std::shared_ptr<IAdministrationAuthentification> Authentification;
+    std::shared_ptr<IDialogueVerificationMDP> Dialogue;
+    // The administrator's access at this moment, without an authentication.
     std::function<bool()> AccesAutorise = [] { return true; };
     // Ends the program once the window is closed.
     std::function<void()> TerminerApplication;
@@ -77,6 +87,8 @@ public:
     void CmdEnregistrerLeServiceClick();
     void CmdDesEnregistrerLeServiceClick();
     void AproposClick();
+    // Locks the interface, or when it is locked asks the password and shows the panel again.
+    void BtnVerrouClick();
 
     // ---- What the window shows (tests, screenshots) ----
     QLabel *LabelEtat() const { return FLabelEtat; }
@@ -88,6 +100,8 @@ public:
     QAction *CmdDesEnregistrerLeService() const { return FCmdDesEnregistrerLeService; }
     TBoutonImage *Bouton(TypePanneau aPanneau) const;
     TBoutonImage *BtnVerrou() const { return FBtnVerrou; }
+    // The lock button's delay menu (nullptr without a lock).
+    TMenuDelaisVerrou *MenuDelais() const { return FMenuDelais; }
     TypePanneau PanneauCourant() const { return FPanneauCourant; }
     // The embedded panel shown (nullptr: none, the picture is shown).
     QWidget *Panneau() const { return FPanneau; }
@@ -95,6 +109,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *aEvenement) override;
+    void hideEvent(QHideEvent *aEvenement) override;
     void closeEvent(QCloseEvent *aEvenement) override;
 
 private:
@@ -104,6 +119,7 @@ private:
     QWidget *CreerCorps();
     QWidget *CreerStatut();
     void FormShow();
+    void FormHide();
     bool FormCloseQuery();
     void FormClose();
 
@@ -113,6 +129,16 @@ private:
     void SurInfosServeurDonneeChange(IInfosServeurDonnee *aInfos,
                                      TypeEventInfosServeurDonnee aTypeEvent);
     void OuvrirPanneauDemande(TypePanneau aPanneau);
+    // The access check of every command: the authentication's, else the context's.
+    bool Autorise();
+    void SurChangementVerrouillage(bool aVerrouille);
+    void MettreAJourBoutonVerrou();
+    // The open panel, or the picture when there is none or the lock is closed.
+    void AfficherPanneauOuImage();
+    // Watching for inactivity while the relay is in service and the lock open.
+    void AppliquerSurveillance();
+    // After a command: the current button's panel again, when the lock exists.
+    void RouvrirPanneauCourant();
     void OuvrirPanneau(TypePanneau aPanneau);
     void MarquerBoutonCourant(TypePanneau aPanneau);
     void MettreAJourCommandesService();
@@ -133,6 +159,8 @@ private:
     TBoutonSkin *FBtnActivation = nullptr;
     TBoutonImage *FBoutons[3] = {};
     TBoutonImage *FBtnVerrou = nullptr;
+    std::shared_ptr<IVerrouillageAdministrationAuthentification> FVerrou;
+    TMenuDelaisVerrou *FMenuDelais = nullptr;
     QAction *FCmdActiverServeur = nullptr;
     QAction *FCmdEnregistrerLeService = nullptr;
     QAction *FCmdDesEnregistrerLeService = nullptr;

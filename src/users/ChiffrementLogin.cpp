@@ -141,3 +141,25 @@ int ComparerMotsDePasse(const TypeMotDePasseCrypte &aGauche, const TypeMotDePass
         return 0;
     return ComparerTextes(TexteMotDePasse(aGauche), TexteMotDePasse(aDroite));
 }
+
+bool MotDePasseCorrespond(const TypeMotDePasseCrypte &aMotDePasse, const QString &aSaisi)
+{
+    const quint8 *octets = aMotDePasse.FValeurCryptee.data();
+    TFluxCle flux(octets[0] | (quint32(octets[1]) << 8) | (quint32(octets[2]) << 16) |
+                  (quint32(octets[3]) << 24));
+    bool egal = true;
+    bool marqueur = true;
+    bool fin = false;
+    for (int i = 0; i < NombreCaracteresMotDePasse; ++i) {
+        quint16 unite =
+            static_cast<quint16>(octets[4 + 2 * i] | (octets[5 + 2 * i] << 8)) ^ flux.Suivant();
+        // Reading stops at the first zero unit.
+        if (fin)
+            unite = 0;
+        fin = fin || unite == 0;
+        marqueur = marqueur && unite == MarqueurMotDePasseVide[i];
+        const quint16 saisie = i < aSaisi.size() ? aSaisi.at(i).toUpper().unicode() : 0;
+        egal = egal && QChar(unite).toUpper().unicode() == saisie;
+    }
+    return marqueur ? aSaisi.isEmpty() : egal;
+}

@@ -36,3 +36,8 @@ TypeMotDePasseCrypte MotDePasseVide(quint32 aGraine);
 // the user's locale. Result -1, 0 or 1.
 int ComparerLogins(const TypeLoginCrypte &aGauche, const TypeLoginCrypte &aDroite);
 int ComparerMotsDePasse(const TypeMotDePasseCrypte &aGauche, const TypeMotDePasseCrypte &aDroite);
+
+// Whether the typed aSaisi is the stored password, both in upper case, the typed text cut to
+// the room a stored password has (as a login's scrambling cuts it). Compared unit by unit as
+// the stored one is unscrambled, so that neither text is built in clear here.
+bool MotDePasseCorrespond(const TypeMotDePasseCrypte &aMotDePasse, const QString &aSaisi);

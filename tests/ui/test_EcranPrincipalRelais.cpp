@@ -250,10 +250,8 @@ TEST_F(EcranPrincipalRelaisTest, TheBandButtonsOpenTheirPanel)
     EXPECT_NE(dynamic_cast<TFicheParametreSecuriteClientServeur *>(Ecran->Panneau()), nullptr);
     EXPECT_FALSE(Ecran->ImageVisible());
 
-    // The connection parameters panel is not there yet: the picture is shown.
-    QTest::mouseClick(Ecran->Bouton(TEcranPrincipalRelais::PanneauConnexion), Qt::LeftButton);
-    EXPECT_EQ(Ecran->Panneau(), nullptr);
-    EXPECT_TRUE(Ecran->ImageVisible());
+    // The connection parameters are offered only while the relay is stopped.
+    EXPECT_TRUE(Ecran->Bouton(TEcranPrincipalRelais::PanneauConnexion)->isHidden());
 
     QTest::mouseClick(utilisateurs, Qt::LeftButton);
     EXPECT_NE(dynamic_cast<TFrameUtilisateursConnectesServeur *>(Ecran->Panneau()), nullptr);

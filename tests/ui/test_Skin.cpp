@@ -99,9 +99,9 @@ TEST(FenetrePatience, GaugeAdvancesWhileWaiting)
 
 TEST(ImagesSkin, RelayImagesAreEmbedded)
 {
-    for (const char *nom :
-         {"AccueilZEBRelais", "BandeauRelaisConnectes", "BandeauRelaisConnexion",
-          "BandeauRelaisSecurite", "VerrouFerme", "VerrouOuvert", "VerrouRouge"}) {
+    for (const char *nom : {"AccueilZEBRelais", "BandeauRelaisConnectes", "BandeauRelaisConnexion",
+                            "BandeauRelaisSecurite", "VerrouillerApplication",
+                            "VerrouillerApplicationDeverrouiller", "VerrouRouge", "CocheVerte"}) {
         EXPECT_FALSE(skin::Image(QLatin1String(nom), QSize(16, 16)).isNull()) << nom;
         EXPECT_FALSE(skin::TailleNaturelle(QLatin1String(nom)).isEmpty()) << nom;
     }

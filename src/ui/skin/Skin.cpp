@@ -74,6 +74,11 @@ TBoutonSkin:hover { background: %7; }
 TBoutonSkin:pressed { background: %8; }
 TBoutonSkin:disabled { background: %3; border-color: %3; color: %1; }
 TBoutonSkin:default { border: 2px solid %10; }
+TPanelValeur {
+    background: #ffffff; border: 1px solid %3; border-radius: 3px; padding: 2px 8px;
+    font-weight: bold;
+}
+TPanelValeur:disabled { background: %1; color: %5; }
 TListeSkin {
     background: #ffffff; alternate-background-color: %1; border: 1px solid %3;
     selection-background-color: %4; selection-color: %2; gridline-color: %6;

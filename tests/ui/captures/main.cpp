@@ -14,17 +14,22 @@
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "shell/MulticastEvent.h"
+#include "ui/DlgVerificationMDP.h"
 #include "ui/EcranPrincipalRelais.h"
 #include "ui/FicheParametreSecuriteClientServeur.h"
+#include "ui/FicheParametresConnexion.h"
 #include "ui/FrameUtilisateursConnectesServeur.h"
 #include "ui/InterfaceGraphique.h"
+#include "ui/MenuDelaisVerrou.h"
 #include "ui/TexteArretRelais.h"
 #include "ui/skin/DialogueMessage.h"
 #include "ui/skin/FenetrePatience.h"
 #include "ui/skin/Skin.h"
+#include "users/VerrouillageAdmin.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
@@ -50,9 +55,12 @@ void Enregistrer(QWidget &aFenetre, const QString &aNom)
     }
 }
 
-TContexteEcranPrincipal Contexte(TRelaisEnMemoire &aRelais, TMulticastEventsManager &aEvenements)
+// The main window as a desktop shows it: with the administrator lock.
+TContexteEcranPrincipal Contexte(TRelaisEnMemoire &aRelais, TMulticastEventsManager &aEvenements,
+                                 std::shared_ptr<TAuthentificationZEB> aVerrou = nullptr)
 {
     TContexteEcranPrincipal contexte;
+    contexte.Authentification = std::move(aVerrou);
     contexte.Serveur = &aRelais.Serveur();
     contexte.Publication = aRelais.Admin();
     contexte.Evenements = &aEvenements;
@@ -65,10 +73,26 @@ void EcransPrincipaux()
 {
     TRelaisEnMemoire relais;
     TMulticastEventsManager evenements;
-    TEcranPrincipalRelais ecran(Contexte(relais, evenements));
+    auto verrou = std::make_shared<TAuthentificationZEB>(&evenements, nullptr, true);
+    TEcranPrincipalRelais ecran(Contexte(relais, evenements, verrou));
     ecran.DefinirTitreRelais(QStringLiteral("Relais ZEB"));
     ecran.show();
     Enregistrer(ecran, QStringLiteral("ecran-principal-arrete"));
+
+    // The connection parameters panel, opened while the relay is stopped.
+    relais.Admin()->DefinirPortTcpServeur(QStringLiteral("49600"));
+    relais.Admin()->DefinirPortUdpServeur(QStringLiteral("55300"));
+    ecran.BtnParametresConnexionClick();
+    if (auto *panneau = dynamic_cast<TFicheParametresConnexion *>(ecran.Panneau()))
+        panneau->AfficherAdresses({QStringLiteral("192.168.1.20"), QStringLiteral("10.8.0.1")});
+    Enregistrer(ecran, QStringLiteral("parametres-connexion"));
+    if (auto *panneau = dynamic_cast<TFicheParametresConnexion *>(ecran.Panneau())) {
+        panneau->PanelSaisiePortClick(TFicheParametresConnexion::PortTcp);
+        panneau->Saisie()->setText(QStringLiteral("50 000"));
+    }
+    Enregistrer(ecran, QStringLiteral("parametres-connexion-saisie"));
+    ecran.BtnAccesClientClick();
+    relais.Admin()->DefinirPortTcpServeur(QStringLiteral("0"));
 
     TInfosServeurDonnee infos;
     infos.SetGestionnaireEvenements(&evenements);
@@ -79,6 +103,21 @@ void EcransPrincipaux()
     relais.Connecter(GP_ServeurHttp, QStringLiteral("ADMIN"));
     TRelaisEnMemoire::Attendre([&] { return false; }, 300);
     Enregistrer(ecran, QStringLiteral("ecran-principal-en-service"));
+
+    // The delay menu of the lock button, ten minutes chosen.
+    verrou->DefinirDelai(600);
+    ecran.MenuDelais()->Remplir();
+    ecran.MenuDelais()->popup(ecran.mapToGlobal(QPoint(600, 70)));
+    Enregistrer(*ecran.MenuDelais(), QStringLiteral("menu-delais-verrou"));
+    ecran.MenuDelais()->hide();
+
+    verrou->DefinirVerrouille(true);
+    Enregistrer(ecran, QStringLiteral("ecran-principal-verrouille"));
+
+    TDlgVerificationMDP dialogue(QStringLiteral("ADMIN"), &ecran);
+    dialogue.show();
+    dialogue.EditMotDePasse()->setText(QStringLiteral("secret"));
+    Enregistrer(dialogue, QStringLiteral("dialogue-mot-de-passe"));
 }
 
 void PageUtilisateurs()
