@@ -24,6 +24,7 @@
 #include "ui/skin/PanelSkin.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -49,6 +50,20 @@ TPanelSkin *PanelTitre(const TRessourceTexte &aTitre, QWidget *aParent, QHBoxLay
     titre->setFont(gras);
     aLigne->addWidget(titre);
     return panel;
+}
+
+// The columns' widths, each wide enough for its bold title in the font in use.
+QList<int> LargeursColonnes(const TListeSkin &aListe, QList<int> aLargeurs)
+{
+    QFont gras = aListe.font();
+    gras.setBold(true);
+    const QFontMetrics mesure(gras);
+    for (int colonne = 0; colonne < aLargeurs.size(); ++colonne) {
+        const QString titre =
+            aListe.model()->headerData(colonne, Qt::Horizontal, Qt::DisplayRole).toString();
+        aLargeurs[colonne] = qMax(aLargeurs[colonne], mesure.horizontalAdvance(titre) + 16);
+    }
+    return aLargeurs;
 }
 
 int LigneSelectionnee(const TListeSkin *aListe)
@@ -214,9 +229,10 @@ void TFrameParamConnexionDansEtab::ActualiserEtat()
 
 void TFrameParamConnexionDansEtab::Recharger()
 {
-    FListeConnexions->DefinirLargeurs({162, 425, 150});
+    FListeConnexions->DefinirLargeurs(LargeursColonnes(*FListeConnexions, {162, 425, 150}));
     FListeConnexions->DefinirColonneExtensible(TModeleServeursPresents::ColonneVersion, 150);
-    FListeConnexionsDirectes->DefinirLargeurs({140, 97, 297});
+    FListeConnexionsDirectes->DefinirLargeurs(
+        LargeursColonnes(*FListeConnexionsDirectes, {140, 97, 297}));
     FListeConnexionsDirectes->DefinirColonneExtensible(TListeServeursIP::ColonneDesignation, 150);
     Actualiser();
 }

@@ -26,6 +26,8 @@
 #include "ui/EcranPrincipalRelais.h"
 #include "ui/FicheParametreSecuriteClientServeur.h"
 #include "ui/FrameParamConnexionDansEtab.h"
+#include "ui/ModeleServeursPresents.h"
+#include "ui/skin/ListeSkin.h"
 #include "ui/FrameUtilisateursConnectesServeur.h"
 #include "ui/InterfaceGraphique.h"
 #include "ui/TexteArretRelais.h"
