@@ -22,6 +22,7 @@
 #include "transport/CommunicationTcp.h"
 #include "transport/CommunicationUdpClient.h"
 #include "transport/CommunicationUdpServeur.h"
+#include "transport/XiServeurPresent.h"
 #include "ui/BoiteAPropos.h"
 #include "ui/EcranClient.h"
 #include "ui/FrameParamConnexionDansEtab.h"
@@ -34,6 +35,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,7 +216,7 @@ TEST_F(EcranClientTest, PresentServerIsListedWithItsCellsAndTheButtonsFollowTheS
     EXPECT_EQ(Ecran->CmdActiverClient()->text(), QStringLiteral("Activer le client"));
 }
 
-TEST_F(EcranClientTest, VersionColoursCompareFourNumbersWithTheProgramsOwn)
+TEST(PresentServersModel, VersionColoursCompareFourNumbersWithTheProgramsOwn)
 {
     const TypeVersion propre{{20, 0, 1, 11}, {}};
     EXPECT_EQ(TModeleServeursPresents::CouleurVersion({{20, 0, 2, 0}, {}}, propre),
@@ -545,4 +547,50 @@ TEST(AboutBox, ShowsTheNameVersionAndCopyrightOfTheApplicationInformation)
     EXPECT_EQ(boite->LabelVersion()->text(),
               QStringLiteral("ZEB 2011 - 0.1.11  (Version 20.0.1.11)"));
     EXPECT_EQ(boite->LabelCopyright()->text(), QStringLiteral("Copyright © Orvane"));
+}
+
+TEST_F(EcranClientTest, ResettingTheUdpPortGoesBackToTheDefaultsAndSaves)
+{
+    Frame()->ValiderPortUdp(QStringLiteral("55777"));
+    Frame()->BtnDefaut()->click();
+    EXPECT_EQ(Client()->PortUdpServeur(), QStringLiteral("55200"));
+    EXPECT_EQ(Frame()->SaisiePortUdp()->text(), QStringLiteral("55200"));
+    EXPECT_EQ(Client()->CommunicationTcp()->ModeConnexion, 0);
+    EXPECT_TRUE(Client()->UdpActif());
+    ChargerConfigurationClient(Lu);
+    EXPECT_EQ(Lu.PortUdp, QStringLiteral("55200"));
+}
+
+TEST(PresentServersModel, ListsOnlyServersWhoseHostRecordArrivedAndMarksUnknownBases)
+{
+    TXiServeurPresent table;
+    const auto serveur = [](quint32 aAdresse, const QString &aFichier, bool aVisible) {
+        TypeServeurIP s;
+        s.Adresse = TypeSockAddrIn::Depuis(aAdresse, 55200);
+        s.IdentConnexion = qint32(aAdresse & 0xFF);
+        s.Host.DefinirTexte(QStringLiteral("POSTE-%1").arg(aAdresse & 0xFF));
+        s.Fichier.DefinirTexte(aFichier);
+        s.PortTCPEcoute = 49500;
+        s.Visible = aVisible;
+        return s;
+    };
+    table.Ajouter(serveur(0xC0A8000A, QStringLiteral("Zèbre"), true));
+    table.Ajouter(serveur(0xC0A8000B, QStringLiteral("Attente"), false));
+    table.Ajouter(serveur(0xC0A8000C, QString(), true));
+    table.Ajouter(serveur(0xC0A8000D, QStringLiteral("Alpha"), true));
+    TModeleServeursPresents modele;
+    modele.Remplir(&table);
+    ASSERT_EQ(modele.rowCount(), 3);
+    const auto cellule = [&](int aLigne, int aColonne, int aRole = Qt::DisplayRole) {
+        return modele.index(aLigne, aColonne).data(aRole);
+    };
+    // By base name; the one without a name shows its address in italics.
+    EXPECT_EQ(cellule(0, 0).toString(), QStringLiteral("192.168.0.12"));
+    EXPECT_TRUE(cellule(0, 0, Qt::FontRole).value<QFont>().italic());
+    EXPECT_TRUE(modele.Indetermine(0));
+    EXPECT_EQ(cellule(0, 1).toString(), QStringLiteral("Serveur indéterminé ..."));
+    EXPECT_EQ(cellule(1, 0).toString(), QStringLiteral("POSTE-13 : 49500"));
+    EXPECT_EQ(cellule(1, 1).toString(), QStringLiteral("Alpha"));
+    EXPECT_EQ(cellule(2, 1).toString(), QStringLiteral("Zèbre"));
+    EXPECT_FALSE(modele.Indetermine(2));
 }
