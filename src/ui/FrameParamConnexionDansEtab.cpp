@@ -411,14 +411,16 @@ void TFrameParamConnexionDansEtab::RedemarrerUdp()
 void TFrameParamConnexionDansEtab::ValiderPortUdp(const QString &aTexte)
 {
     TOvClientRelais *client = Client();
-    if (!client)
+    if (!client || FSaisiePortEnCours)
         return;
     // Enter, then leaving the field, hand the same text in twice.
     if (QString(aTexte).remove(QLatin1Char(' ')) == client->PortUdpServeur()) {
         FSaisiePortUdp->setText(client->PortUdpServeur());
         return;
     }
+    FSaisiePortEnCours = true;
     const TResultatSaisiePort port = SaisirPort(aTexte, TypeProtocolePort::Udp);
+    FSaisiePortEnCours = false;
     if (!port.Accepte) {
         FSaisiePortUdp->setText(client->PortUdpServeur());
         return;

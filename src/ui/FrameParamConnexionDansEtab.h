@@ -78,4 +78,7 @@ private:
     TBoutonSkin *FBtnCreerRaccourci = nullptr;
     TBoutonSkin *FBtnConnexion = nullptr;
     bool FRemplissage = false;
+    // The port entry's message box takes the focus from the field, which hands its text in
+    // again: that second one is ignored.
+    bool FSaisiePortEnCours = false;
 };

@@ -248,6 +248,16 @@ bool TListeServeursIP::ExisteDeja(const QString &aAdresse, const QString &aPort,
 
 bool TListeServeursIP::ValiderCellule(int aLigne, int aColonne, const QString &aTexte)
 {
+    if (FValidationEnCours)
+        return false;
+    FValidationEnCours = true;
+    const bool acceptee = ValiderLigne(aLigne, aColonne, aTexte);
+    FValidationEnCours = false;
+    return acceptee;
+}
+
+bool TListeServeursIP::ValiderLigne(int aLigne, int aColonne, const QString &aTexte)
+{
     if (aLigne == LigneNouvelle())
         return ValiderNouvelle(aColonne, aTexte);
     if (aLigne < 0 || aLigne > LigneNouvelle())

@@ -55,6 +55,7 @@ private:
     void EditerPlusTard(int aColonne);
     bool Refuser();
     bool ExisteDeja(const QString &aAdresse, const QString &aPort, quint32 aSauf) const;
+    bool ValiderLigne(int aLigne, int aColonne, const QString &aTexte);
     bool ValiderNouvelle(int aColonne, const QString &aTexte);
     bool ValiderExistante(int aLigne, int aColonne, const QString &aTexte);
     void SupprimerSelection();
@@ -63,6 +64,9 @@ private:
     TypeServeursIP FEnAttente;
     // The creation row's address was accepted: its port and designation follow.
     bool FAdresseEnAttente = false;
+    // A message box shown while a cell is checked takes the focus from its editor, which
+    // hands the same text in again: that second one is ignored.
+    bool FValidationEnCours = false;
 
     friend class TModeleServeursIP;
 };

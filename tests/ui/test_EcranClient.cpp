@@ -594,3 +594,39 @@ TEST(PresentServersModel, ListsOnlyServersWhoseHostRecordArrivedAndMarksUnknownB
     EXPECT_EQ(cellule(2, 1).toString(), QStringLiteral("Zèbre"));
     EXPECT_FALSE(modele.Indetermine(2));
 }
+
+TEST_F(EcranClientTest, ACellHandedInAgainWhileItsMessageIsShownIsCheckedOnce)
+{
+    // The box takes the focus from the editor, which hands the same text in again.
+    struct TBoiteReentrante : platform::IBoiteMessage {
+        std::function<void()> PendantAffichage;
+        int Nombre = 0;
+        platform::BoutonMessage Afficher(platform::TypeBoiteMessage, const QString &,
+                                         const QString &, const QList<platform::BoutonMessage> &,
+                                         platform::BoutonMessage aDefaut) override
+        {
+            ++Nombre;
+            if (PendantAffichage)
+                PendantAffichage();
+            return aDefaut;
+        }
+        void AfficherFermetureAuto(platform::TypeBoiteMessage, const QString &, const QString &,
+                                   int) override
+        {
+        }
+    };
+    auto boite = std::make_shared<TBoiteReentrante>();
+    platform::InstallerBoiteMessage(boite);
+    const int ligne = Adresses()->LigneNouvelle();
+    QAbstractItemModel *modele = Adresses()->model();
+    ASSERT_TRUE(modele->setData(modele->index(ligne, 0), QStringLiteral("10.0.0.5")));
+    bool secondeAcceptee = true;
+    boite->PendantAffichage = [&] {
+        secondeAcceptee = modele->setData(modele->index(ligne, 1), QStringLiteral("8080"));
+    };
+    EXPECT_TRUE(modele->setData(modele->index(ligne, 1), QStringLiteral("8080")));
+    EXPECT_EQ(boite->Nombre, 1);
+    EXPECT_FALSE(secondeAcceptee);
+    EXPECT_EQ(Adresses()->EnAttente().NomPort.Texte(), QStringLiteral("8080"));
+    platform::InstallerBoiteMessage(nullptr);
+}
