@@ -36,9 +36,12 @@
 #include "shell/ServiceNTOrvane.h"
 #include "transport/CommunicationTcpServeur.h"
 #include "transport/XiClientConnecte.h"
+#include "ui/BoiteAPropos.h"
+#include "ui/EcranClient.h"
 #include "ui/EcranPrincipalRelais.h"
 #include "ui/InterfaceGraphique.h"
 #include "update/MiseAJourAutomatique.h"
+#include "update/ParametresMiseAJour.h"
 #include "users/ChiffrementLogin.h"
 #include "users/GestionBaseUtilisateurs.h"
 #include "users/VerrouillageAdmin.h"
@@ -314,6 +317,8 @@ std::shared_ptr<IFenetreRelais> TApplicationRelais::CreerFenetrePrincipale()
     if (!ui::EcranDisponible())
         return std::make_shared<TFenetreSansEcran>();
     ui::InstallerInterfaceGraphique();
+    if (auto *sequence = dynamic_cast<TPersonnalisationRelais *>(Sequence().get()))
+        sequence->BoiteAPropos = [] { ui::AfficherBoiteAPropos(); };
     auto ecran = std::make_shared<TEcranPrincipalRelais>(
         TContexteEcranPrincipal::DeLApplication(&GestionnaireEvenements()));
     ecran->DefinirTitreRelais(platform::Texte(ressources::RelaisZEB));
@@ -322,7 +327,17 @@ std::shared_ptr<IFenetreRelais> TApplicationRelais::CreerFenetrePrincipale()
 
 std::shared_ptr<IFenetreRelais> TApplicationRelais::CreerFenetreClient()
 {
-    return std::make_shared<TFenetreSansEcran>();
+    // With a display the real window; headless (service mode, tests) the stand-in.
+    if (!ui::EcranDisponible())
+        return std::make_shared<TFenetreSansEcran>();
+    TContexteEcranClient contexte = TContexteEcranClient::DeLApplication(&GestionnaireEvenements());
+    contexte.FormaterVersion = [](const TypeVersion &aVersion) {
+        return TInformationApplicationZeb::FormaterVersion(aVersion, QString(), 4);
+    };
+    contexte.MiseAJourPossible = [] { return majauto::MiseAJourAutomatiquePossible(); };
+    contexte.MiseAJourActive = [] { return majauto::MiseAJourAutomatiqueActive(); };
+    contexte.ActiverMiseAJour = [](bool aActive) { majauto::ActiverMiseAJourAutomatique(aActive); };
+    return std::make_shared<TEcranClient>(std::move(contexte));
 }
 
 bool TApplicationRelais::InactiviteFenetrePrincipale()
@@ -508,6 +523,8 @@ void TApplicationRelaisZeb::CreerModules()
     FModuleClient->DonnerGestionnaireEvenements(&GestionnaireEvenements());
     FModuleClient->Configurer(NomProduit(), QStringLiteral("55200"), QStringLiteral("49500"));
     FClientRelais = FModuleClient->Client();
+    if (auto *ecran = dynamic_cast<TEcranClient *>(FFenetreClient.get()))
+        ecran->SetGestionClient(FModuleClient);
     if (ui::EcranDisponible())
         FModuleClient->CreerProgression = &ui::CreerProgressionPatience;
     if (const auto sequence = Sequence()) {
@@ -526,6 +543,9 @@ void TApplicationRelaisZeb::DetruireModules()
         FClientRelais->SetPartenaire(nullptr);
     }
     FClientRelais = nullptr;
+    // The window lets go of the client before the module goes.
+    if (auto *ecran = dynamic_cast<TEcranClient *>(FFenetreClient.get()))
+        ecran->SetGestionClient(nullptr);
     if (const auto sequence = Sequence()) {
         sequence->SetGestionClient(nullptr);
         sequence->SetFenetreClient(nullptr);

@@ -9,6 +9,7 @@ inline constexpr TRessourceTexte Relais{"Relais", "Relais"};
 inline constexpr TRessourceTexte ProduitZEB{"ProduitZEB", "ZEB"};
 inline constexpr TRessourceTexte ServiceDuRelaisZEB{"ServiceDuRelaisZEB", "Service du Relais ZEB"};
 inline constexpr TRessourceTexte RelaisZEB{"RelaisZEB", "Relais ZEB"};
+inline constexpr TRessourceTexte CopyrightZEB{"CopyrightZEB", "Copyright © 2011-2026 Orvane"};
 
 // Command-line errors (the program then ends with the usage exit code).
 inline constexpr TRessourceTexte LC_OptionInconnue{"LC_OptionInconnue",

@@ -30,3 +30,8 @@ QString TInformationApplicationZeb::FormaterVersion(const TypeVersion &aVersion,
     }
     return texte;
 }
+
+QString TInformationApplicationZeb::Copyright() const
+{
+    return platform::Texte(ressources::CopyrightZEB);
+}

@@ -11,6 +11,7 @@ public:
     QString NomCourt() const override { return QStringLiteral("RELAIS"); }
     TypeVersion Version() const override { return FVersion; }
     QString VersionFormatee(const QString &aPrefixe, int aNombre) const override;
+    QString Copyright() const override;
 
     // Formats any version the way titles show it (20 gives the year 2011).
     static QString FormaterVersion(const TypeVersion &aVersion, const QString &aPrefixe,

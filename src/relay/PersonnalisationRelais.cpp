@@ -104,6 +104,10 @@ std::shared_ptr<IInformationApplication> TPersonnalisationRelais::InformationApp
 
 void TPersonnalisationRelais::AfficherAPropos()
 {
+    if (BoiteAPropos) {
+        BoiteAPropos();
+        return;
+    }
     QString titre;
     TitreFenetre(titre);
     platform::AfficherInformation(titre, titre);

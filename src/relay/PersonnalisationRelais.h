@@ -62,6 +62,8 @@ public:
     bool ReessaiAdresseDonnee = false;
     // Brings the application back from minimised (nothing headless).
     std::function<void()> RestaurerApplication;
+    // Shows the window program's About box; unset, the box is a plain information box.
+    std::function<void()> BoiteAPropos;
 
 protected:
     static std::shared_ptr<IInformationApplication> InformationApplication();

@@ -13,6 +13,8 @@ public:
     // The version as shown in titles: prefix (or the product's own), year, and the
     // numbers from the second to the aNombre-th when aNombre is above 1.
     virtual QString VersionFormatee(const QString &aPrefixe, int aNombre) const = 0;
+    // The copyright line of the About box (none unless the edition gives one).
+    virtual QString Copyright() const { return QString(); }
 };
 
 // The edition's own view of the same object.

@@ -7,23 +7,35 @@
 #include "relay/Const_Relais.h"
 #include "relay/Const_RelaisClient.h"
 #include "relay/InfosServeurDonnee.h"
+#include "relay/ModuleClientRelais.h"
+#include "relay/OvClientRelais.h"
+#include "relay/PersonnalisationRelais.h"
 #include "security/BlackListageClientServeur.h"
 #include "security/LimitationDemandeDePresence.h"
 #include "security/ParametreSecuriteClientServeur.h"
 #include "security/TexteParametresSecurite.h"
+#include "settings/ImplInformationsConnexion.h"
+#include "settings/XiServeursIP.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "shell/MulticastEvent.h"
+#include "transport/CommunicationUdpClient.h"
+#include "transport/CommunicationUdpServeur.h"
+#include "ui/BoiteAPropos.h"
 #include "ui/DlgVerificationMDP.h"
+#include "ui/EcranClient.h"
 #include "ui/EcranPrincipalRelais.h"
 #include "ui/FicheParametreSecuriteClientServeur.h"
 #include "ui/FicheParametresConnexion.h"
+#include "ui/FrameParamConnexionDansEtab.h"
 #include "ui/FrameUtilisateursConnectesServeur.h"
 #include "ui/InterfaceGraphique.h"
 #include "ui/MenuDelaisVerrou.h"
+#include "ui/ModeleServeursPresents.h"
 #include "ui/TexteArretRelais.h"
 #include "ui/skin/DialogueMessage.h"
 #include "ui/skin/FenetrePatience.h"
+#include "ui/skin/ListeSkin.h"
 #include "ui/skin/Skin.h"
 #include "users/VerrouillageAdmin.h"
 
@@ -188,6 +200,72 @@ void Boites()
     Enregistrer(patience, QStringLiteral("fenetre-patience"));
 }
 
+// The client window: the relay of this process answers presence on loopback and is listed
+// with the version of the program, next to two servers typed by address; then the two
+// establishments reached from outside.
+void EcransClient()
+{
+    TRelaisEnMemoire relais;
+    relais.Serveur().CommunicationUdp()->DefinirAdresseLocale(QStringLiteral("127.0.0.1"));
+    relais.Admin()->DefinirActiverUdp(true);
+    relais.Admin()->DefinirPortUdpServeur(QStringLiteral("0"));
+    TInfosServeurDonnee infos;
+    infos.SetNomBase(QStringLiteral("Emploi du temps 2024-2025"));
+    relais.Module().SurInfosServeurDonneeChange(&infos, ISD_NomBaseChange);
+    relais.Admin()->Publier();
+
+    TMulticastEventsManager evenements;
+    auto module = std::make_shared<TModuleClientRelais>();
+    module->DonnerGestionnaireEvenements(&evenements);
+    module->Configurer(QStringLiteral("ZEB"), QStringLiteral("55200"), QStringLiteral("49500"));
+    TCommunicationUdpClient *udp = module->Client()->CommunicationUdpClient();
+    udp->DefinirAdresseLocale(QStringLiteral("127.0.0.1"));
+    udp->DefinirAdresseDiffusion(QStringLiteral("127.0.0.1"));
+    module->Client()->DefinirPortUdpServeur(
+        QString::number(relais.Serveur().CommunicationUdp()->Socket().PortLocal()));
+
+    TContexteEcranClient contexte = TContexteEcranClient::DeLApplication(&evenements);
+    contexte.Informations = std::make_shared<TInformationsConnexion>();
+    contexte.FormaterVersion = [](const TypeVersion &aVersion) {
+        return TInformationApplicationZeb::FormaterVersion(aVersion, QString(), 4);
+    };
+    contexte.MiseAJourPossible = [] { return true; };
+    contexte.MiseAJourActive = [] { return true; };
+    TEcranClient ecran(std::move(contexte));
+    ServeursIP().Ajouter(TypeServeursIP::Creer(false, 0, QStringLiteral("192.168.10.4"),
+                                               QStringLiteral("49500"),
+                                               QStringLiteral("Serveur du lycée")));
+    ServeursIP().Ajouter(TypeServeursIP::Creer(false, 0, QStringLiteral("edt.college-hugo.fr"),
+                                               QStringLiteral("49600"),
+                                               QStringLiteral("Collège Victor Hugo")));
+    ServeursIP().Ajouter(TypeServeursIP::Creer(true, 1, QStringLiteral("relais.lycee-ferry.fr"),
+                                               QStringLiteral("49500"),
+                                               QStringLiteral("Lycée Jules Ferry")));
+    ecran.SetGestionClient(module);
+    module->Client()->Activer({UDP});
+    ecran.show();
+    TRelaisEnMemoire::Attendre(
+        [&] {
+            return ecran.FrameDansEtab() &&
+                   ecran.FrameDansEtab()->ModeleServeurs()->rowCount() == 1;
+        },
+        5000);
+    ecran.FrameDansEtab()->ListeConnexions()->selectRow(0);
+    Enregistrer(ecran, QStringLiteral("ecran-client-dans-etablissement"));
+    ecran.ActiverVue(TEcranClient::VueHorsEtab);
+    TRelaisEnMemoire::Attendre([&] { return ecran.FrameHorsEtab() != nullptr; }, 2000);
+    Enregistrer(ecran, QStringLiteral("ecran-client-hors-etablissement"));
+    ecran.SetGestionClient(nullptr);
+    RecreerServeursIP();
+}
+
+void APropos()
+{
+    const auto boite = ui::CreerBoiteAPropos();
+    boite->show();
+    Enregistrer(*boite, QStringLiteral("boite-a-propos"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -210,5 +288,7 @@ int main(int argc, char **argv)
     PageUtilisateurs();
     PagesSecurite();
     Boites();
+    EcransClient();
+    APropos();
     return Echecs == 0 ? 0 : 1;
 }
