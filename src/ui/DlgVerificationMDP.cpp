@@ -1,5 +1,6 @@
 #include "ui/DlgVerificationMDP.h"
 
+#include "platform/EffacementTexte.h"
 #include "ui/Const_FenetresConnexion.h"
 #include "ui/skin/BoutonSkin.h"
 #include "ui/skin/Skin.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 
 using platform::Texte;
@@ -18,15 +18,6 @@ using platform::Texte;
 namespace
 {
 constexpr int LARGEUR_CHAMP = 240;
-
-void Effacer(QString &aTexte)
-{
-    if (aTexte.isEmpty())
-        return;
-    QChar *debut = aTexte.data();
-    std::fill(debut, debut + aTexte.size(), QChar());
-    aTexte.clear();
-}
 } // namespace
 
 TDlgVerificationMDP::TDlgVerificationMDP(const QString &aLogin, QWidget *aParent)
@@ -73,7 +64,7 @@ TDlgVerificationMDP::TDlgVerificationMDP(const QString &aLogin, QWidget *aParent
 
 TDlgVerificationMDP::~TDlgVerificationMDP()
 {
-    Effacer(FMotDePasse);
+    platform::EffacerTexte(FMotDePasse);
 }
 
 void TDlgVerificationMDP::showEvent(QShowEvent *aEvenement)

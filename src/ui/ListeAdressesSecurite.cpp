@@ -2,31 +2,15 @@
 
 #include "platform/I_BoiteMessage.h"
 #include "ui/Const_FenetresSecurite.h"
+#include "ui/DelegueLongueurMax.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace
 {
 constexpr int LARGEUR_COLONNE = 100;
-
-// The cells take at most the length of a dotted address.
-class TDelegueAdresse : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *aParent, const QStyleOptionViewItem &aOption,
-                          const QModelIndex &aIndex) const override
-    {
-        QWidget *editeur = QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
-        if (auto *ligne = qobject_cast<QLineEdit *>(editeur))
-            ligne->setMaxLength(TListeAdressesSecurite::LongueurMaxAdresse);
-        return editeur;
-    }
-};
 } // namespace
 
 class TModeleListeAdresses : public QAbstractTableModel
@@ -114,7 +98,8 @@ TListeAdressesSecurite::TListeAdressesSecurite(TSaisieParametresSecurite &aSaisi
       FModele(new TModeleListeAdresses(*this))
 {
     setModel(FModele);
-    setItemDelegate(new TDelegueAdresse(this));
+    setItemDelegate(new TDelegueLongueurMax(
+        [](int) { return TListeAdressesSecurite::LongueurMaxAdresse; }, this));
     DefinirLargeurs({LARGEUR_COLONNE, LARGEUR_COLONNE});
     setAlternatingRowColors(false);
     SurModification = [this](int aLigne) { Editer(aLigne); };

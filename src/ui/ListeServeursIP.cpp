@@ -3,13 +3,13 @@
 #include "platform/I_BoiteMessage.h"
 #include "settings/XiServeursIP.h"
 #include "ui/Const_EcranClient.h"
+#include "ui/DelegueLongueurMax.h"
 #include "ui/SaisiePort.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFont>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace
@@ -26,20 +26,6 @@ int LongueurMax(int aColonne)
         return TListeServeursIP::LongueurMaxDesignation;
     }
 }
-
-class TDelegueServeurIP : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *aParent, const QStyleOptionViewItem &aOption,
-                          const QModelIndex &aIndex) const override
-    {
-        QWidget *editeur = QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
-        if (auto *ligne = qobject_cast<QLineEdit *>(editeur))
-            ligne->setMaxLength(LongueurMax(aIndex.column()));
-        return editeur;
-    }
-};
 
 bool EstBordIgnore(QChar aCaractere)
 {
@@ -169,7 +155,7 @@ TListeServeursIP::TListeServeursIP(QWidget *aParent)
     : TListeSkin(aParent), FModele(new TModeleServeursIP(*this))
 {
     setModel(FModele);
-    setItemDelegate(new TDelegueServeurIP(this));
+    setItemDelegate(new TDelegueLongueurMax(LongueurMax, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     SurModification = [this](int aLigne) { Editer(aLigne); };
     SurSuppression = [this] { SupprimerSelection(); };

@@ -1,5 +1,6 @@
 #include "users/VerrouillageAdmin.h"
 
+#include "platform/EffacementTexte.h"
 #include "platform/I_BoiteMessage.h"
 #include "platform/I_PersistanceParametresApplicatif.h"
 #include "shell/Const_Guids.h"
@@ -10,22 +11,6 @@
 #include "users/ControleurActiviteUtilisateur.h"
 #include "users/I_GestionNetBaseUtilisateurs.h"
 
-#include <algorithm>
-
-namespace
-{
-
-// A typed password is overwritten before its memory goes back to the allocator.
-void Effacer(QString &aTexte)
-{
-    if (aTexte.isEmpty())
-        return;
-    QChar *debut = aTexte.data();
-    std::fill(debut, debut + aTexte.size(), QChar());
-    aTexte.clear();
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- the lock
 
@@ -141,11 +126,11 @@ bool TAuthentificationZEB::Authentifier()
     for (int essai = 0; essai < verrouillage::NombreEssais; ++essai) {
         QString saisi;
         if (!Dialogue()->Demander(login, saisi)) {
-            Effacer(saisi);
+            platform::EffacerTexte(saisi);
             return false;
         }
         const bool correct = MotDePasseCorrespond(integre.MotDePasse, saisi);
-        Effacer(saisi);
+        platform::EffacerTexte(saisi);
         if (correct) {
             DefinirVerrouille(false);
             return true;
@@ -166,6 +151,6 @@ bool TAuthentificationZEB::MotDePasseAdministrateurUtilisable() const
         return false;
     QString motDePasse = TexteMotDePasse(integre.MotDePasse);
     const bool utilisable = motDePasse.size() > 7;
-    Effacer(motDePasse);
+    platform::EffacerTexte(motDePasse);
     return utilisable;
 }
