@@ -1,0 +1,15 @@
+#pragma once
+// A translated text: its key, the resource it replaces in which module, and its value.
+#include <QString>
+
+class QTranslator;
+
+// The handle of a loaded language module (null when none).
+using THandleModule = const QTranslator *;
+
+struct TTraduction {
+    QString Cle;
+    QString IdentRessource;
+    THandleModule Module = nullptr;
+    QString Valeur;
+};
