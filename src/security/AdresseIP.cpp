@@ -21,7 +21,7 @@ QString TypeAdresseIP::Texte() const
     return QStringLiteral("%1.%2.%3.%4").arg(IP_1).arg(IP_2).arg(IP_3).arg(IP_4);
 }
 
-TypeAdresseIP LireAdresseIP(const QString &aTexte)
+std::optional<TypeAdresseIP> AnalyserAdresseIP(const QString &aTexte)
 {
     QString texte = aTexte;
     texte.remove(QLatin1Char(' '));
@@ -30,9 +30,14 @@ TypeAdresseIP LireAdresseIP(const QString &aTexte)
     // Only plain ASCII texts can be addresses; toLatin1 turns anything else into '?'.
     if (octets.isEmpty() || texte.size() != octets.size() || octets.contains('?') ||
         inet_aton(octets.constData(), &adresse) == 0)
-        return {};
+        return std::nullopt;
     const quint32 valeur = ntohl(adresse.s_addr);
-    return {valeur >> 24, (valeur >> 16) & 0xFF, (valeur >> 8) & 0xFF, valeur & 0xFF};
+    return TypeAdresseIP{valeur >> 24, (valeur >> 16) & 0xFF, (valeur >> 8) & 0xFF, valeur & 0xFF};
+}
+
+TypeAdresseIP LireAdresseIP(const QString &aTexte)
+{
+    return AnalyserAdresseIP(aTexte).value_or(TypeAdresseIP{});
 }
 
 int ComparerAdresses(const TypeAdresseIP &aA, const TypeAdresseIP &aB)

@@ -2,6 +2,7 @@
 // IPv4 addresses as the black-listing keeps them: four octets, first octet first.
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 struct TypeAdresseIP {
     quint32 IP_1 = 0;
@@ -20,6 +21,8 @@ struct TypeAdresseIP {
 // conversion ("10.1", "10.0.1", hexadecimal and octal parts) are accepted; a text that does
 // not convert gives 0.0.0.0.
 TypeAdresseIP LireAdresseIP(const QString &aTexte);
+// The same reading, with no address when the text does not convert.
+std::optional<TypeAdresseIP> AnalyserAdresseIP(const QString &aTexte);
 
 // The address held in the first four fields of a record.
 template <class R> TypeAdresseIP AdresseDe(const R &aEnregistrement)

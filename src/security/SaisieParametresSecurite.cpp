@@ -3,8 +3,6 @@
 #include "security/AdresseIP.h"
 #include "security/TexteParametresSecurite.h"
 
-#include <arpa/inet.h>
-
 namespace t = texte_parametres_securite;
 
 namespace
@@ -126,12 +124,8 @@ bool TSaisieParametresSecurite::SupprimerPlage(TypeParametreSecuriteClientServeu
 
 std::optional<QString> NormaliserAdresseIP(const QString &aTexte)
 {
-    QString texte = aTexte;
-    texte.remove(QLatin1Char(' '));
-    const QByteArray octets = texte.toLatin1();
-    in_addr adresse{};
-    if (octets.isEmpty() || texte.size() != octets.size() || octets.contains('?') ||
-        inet_aton(octets.constData(), &adresse) == 0)
+    const std::optional<TypeAdresseIP> adresse = AnalyserAdresseIP(aTexte);
+    if (!adresse)
         return std::nullopt;
-    return LireAdresseIP(texte).Texte();
+    return adresse->Texte();
 }

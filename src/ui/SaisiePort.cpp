@@ -4,8 +4,6 @@
 #include "platform/I_BoiteMessage.h"
 #include "ui/Const_EcranClient.h"
 
-#include <netdb.h>
-#include <netinet/in.h>
 #include <optional>
 
 namespace
@@ -13,23 +11,6 @@ namespace
 
 constexpr qint64 PORT_MAX = 65535;
 constexpr qint64 PREMIER_PORT_LIBRE = 49152;
-
-std::optional<qint64> ServiceDuProtocole(const QString &aNom, const char *aProtocole)
-{
-    // The services database of the system (/etc/services); main thread only.
-    const QByteArray nom = aNom.toLocal8Bit();
-    if (const servent *service = getservbyname(nom.constData(), aProtocole))
-        return ntohs(static_cast<quint16>(service->s_port));
-    return std::nullopt;
-}
-
-std::optional<qint64> Service(const QString &aNom, TypeProtocolePort aProtocole)
-{
-    const bool udp = aProtocole == TypeProtocolePort::Udp;
-    if (const auto port = ServiceDuProtocole(aNom, udp ? "udp" : "tcp"))
-        return port;
-    return ServiceDuProtocole(aNom, udp ? "17" : "6");
-}
 
 bool EstDecimal(const QString &aTexte)
 {
@@ -55,7 +36,7 @@ TResultatSaisiePort VerifierSaisiePort(const QString &aSaisie, TypeProtocolePort
         // Too many digits for any integer is above 65535 all the same.
         if (!ok)
             numero = PORT_MAX + 1;
-    } else if (const auto port = Service(resultat.Texte, aProtocole)) {
+    } else if (const auto port = PortDuServiceProtocole(resultat.Texte, aProtocole)) {
         numero = *port;
     } else {
         resultat.Accepte = true;

@@ -4,9 +4,9 @@
 // looked up as a service name of the protocol ("udp" or "tcp", then the protocol's number
 // as text). An unknown name is accepted after a warning, 0 and numbers above 65535 are
 // refused, the reserved range is accepted after a warning.
-#include <QString>
+#include "ui/ProtocolePort.h"
 
-enum class TypeProtocolePort { Udp, Tcp };
+#include <QString>
 
 struct TResultatSaisiePort {
     bool Accepte = false;

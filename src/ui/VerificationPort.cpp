@@ -1,6 +1,5 @@
 #include "ui/VerificationPort.h"
 
-#include "platform/SocketTcp.h"
 #include "ui/Const_FenetresConnexion.h"
 
 #include <QRegularExpression>
@@ -19,10 +18,7 @@ TypeVerificationPort VerifierPort(const QString &aSaisie, TypeProtocolePort aPro
     static const QRegularExpression nombre(QStringLiteral("^[+-]?[0-9]+$"));
     if (!nombre.match(texte).hasMatch()) {
         // A service name: the protocol by its name, then by its number.
-        const bool udp = aProtocole == TypeProtocolePort::Udp;
-        quint16 port = 0;
-        if (platform::PortDuService(texte, udp ? "udp" : "tcp", port) ||
-            platform::PortDuService(texte, udp ? "17" : "6", port))
+        if (PortDuServiceProtocole(texte, aProtocole))
             return {true, texte, QString()};
         return {true, texte, platform::Texte(ressources::PC_ServiceIntrouvable).arg(texte)};
     }

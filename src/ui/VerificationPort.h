@@ -3,9 +3,9 @@
 // decimal number, else a service name of the machine's services database for the panel's
 // protocol. A reserved number (below 49152) and an unknown name are kept after a warning;
 // a number outside 1 to 65535 is refused.
-#include <QString>
+#include "ui/ProtocolePort.h"
 
-enum class TypeProtocolePort { Udp, Tcp };
+#include <QString>
 
 struct TypeVerificationPort {
     bool Accepte = false;

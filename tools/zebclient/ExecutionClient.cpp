@@ -178,34 +178,29 @@ TResultatExecution TExecutionClient::Resumer()
     qint64 total = 0;
     for (const auto &client : FClients) {
         parClient.push_back(client->Reponses());
-        total += qint64(client->Reponses().size());
+        total += qint64(parClient.back().size());
     }
     // Only the replies inside the window count: the ones after it came with fewer clients
     // still sending.
-    const TMesureFenetre mesure = MesurerFenetre(parClient, FDebutNs, FFinNs);
-    r.Reponses = mesure.Reponses;
-    r.Secondes = mesure.Secondes;
-    r.OrdresParSeconde = mesure.OrdresParSeconde;
-    r.P50 = mesure.P50;
-    r.P99 = mesure.P99;
-    r.Max = mesure.Max;
+    r.Mesure = MesurerFenetre(parClient, FDebutNs, FFinNs);
+    const TMesureFenetre &m = r.Mesure;
     if (FCode != SortieSucces)
         return r;
     EcrireLigne(stdout, TexteZebClient(TexteClient::Termine).arg(total));
     if (FOptions.Charge > 0) {
         EcrireLigne(stdout, TexteZebClient(TexteClient::ResultatCharge)
                                 .arg(r.Clients)
-                                .arg(r.Reponses)
-                                .arg(r.Secondes, 0, 'f', 3)
-                                .arg(r.OrdresParSeconde, 0, 'f', 0));
-        EcrireLigne(stdout, TexteZebClient(TexteClient::Latences).arg(r.P50).arg(r.P99).arg(r.Max));
-        if (FCpuDebut && FCpuFin && r.Reponses > 0) {
+                                .arg(m.Reponses)
+                                .arg(m.Secondes, 0, 'f', 3)
+                                .arg(m.OrdresParSeconde, 0, 'f', 0));
+        EcrireLigne(stdout, TexteZebClient(TexteClient::Latences).arg(m.P50).arg(m.P99).arg(m.Max));
+        if (FCpuDebut && FCpuFin && m.Reponses > 0) {
             const qint64 cpu = *FCpuFin - *FCpuDebut;
             EcrireLigne(stdout, TexteZebClient(TexteClient::CpuProcessus)
                                     .arg(FOptions.ProcessusMesure)
-                                    .arg(double(cpu) / double(r.Reponses), 0, 'f', 1)
+                                    .arg(double(cpu) / double(m.Reponses), 0, 'f', 1)
                                     .arg(cpu)
-                                    .arg(r.Reponses));
+                                    .arg(m.Reponses));
         }
     }
     return r;

@@ -4,6 +4,7 @@
 // driven in-process as well as from main.
 #include "ClientDemo.h"
 #include "OptionsClient.h"
+#include "Statistiques.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -28,12 +29,7 @@ void EcrireLigne(FILE *aFlux, const QString &aLigne);
 struct TResultatExecution {
     int Code = SortieConnexionPerdue;
     int Clients = 0;
-    qint64 Reponses = 0;
-    double Secondes = 0;
-    double OrdresParSeconde = 0;
-    qint64 P50 = 0;
-    qint64 P99 = 0;
-    qint64 Max = 0;
+    TMesureFenetre Mesure; // over the measured window only
 };
 
 class TExecutionClient
