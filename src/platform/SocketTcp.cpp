@@ -1,7 +1,9 @@
 #include "platform/SocketTcp.h"
 
 #include <QTcpSocket>
+#include <cerrno>
 #include <netdb.h>
+#include <sys/socket.h>
 
 namespace platform
 {
@@ -87,10 +89,27 @@ void DefinirAdresseEcouteTcp(const QHostAddress &aAdresse)
 
 qint64 EcrireSansBloquer(QTcpSocket &aSocket, const char *aDonnees, qint64 aTaille)
 {
-    const qint64 place = SEUIL_ECRITURE_SOCKET - aSocket.bytesToWrite();
+    const qint64 enAttente = aSocket.bytesToWrite();
+    const qint64 place = SEUIL_ECRITURE_SOCKET - enAttente;
     if (place <= 0 || aTaille <= 0)
         return 0;
-    return aSocket.write(aDonnees, qMin(place, aTaille));
+    qint64 direct = 0;
+    const qintptr descripteur = aSocket.socketDescriptor();
+    if (enAttente == 0 && descripteur >= 0) {
+        // Nothing queued in the socket object: the bytes go straight to the system. Through the
+        // object they would take a 32 KiB block that it then keeps for the connection's life,
+        // even idle. Only what the system does not take now waits in the object (in order,
+        // since the object's queue is empty).
+        const ssize_t n =
+            ::send(int(descripteur), aDonnees, size_t(aTaille), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return -1; // the read side notices the broken connection and reports it
+        direct = qMax<qint64>(n, 0);
+        if (direct == aTaille)
+            return direct;
+    }
+    const qint64 ecrits = aSocket.write(aDonnees + direct, qMin(place, aTaille - direct));
+    return ecrits < 0 ? (direct > 0 ? direct : -1) : direct + ecrits;
 }
 
 bool SocketConnecte(const QTcpSocket &aSocket)

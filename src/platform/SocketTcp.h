@@ -45,7 +45,8 @@ void DefinirAdresseEcouteTcp(const QHostAddress &aAdresse);
 inline constexpr qint64 SEUIL_ECRITURE_SOCKET = 256 * 1024;
 
 // Writes as much of aDonnees as the socket takes without growing its pending bytes beyond the
-// threshold; returns the count taken, -1 on failure.
+// threshold; returns the count taken, -1 on failure. With nothing pending, the bytes go to the
+// system at once (plain TCP sockets only: an encrypting socket subclass would be bypassed).
 qint64 EcrireSansBloquer(QTcpSocket &aSocket, const char *aDonnees, qint64 aTaille);
 
 // Whether the socket is open and connected.

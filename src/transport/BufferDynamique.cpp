@@ -42,14 +42,27 @@ void TBufferDynamique::Avancer(qint64 aCount)
 void TBufferDynamique::LibererConsommes()
 {
     // Without a save point nothing before the cursor can be needed again.
-    while (FPremier > 0) {
-        FChunks.pop_front();
-        --FPremier;
-    }
-    if (!FChunks.empty() && FSrc == FChunks.front().size()) {
-        FChunks.pop_front();
+    std::size_t consommes = FPremier;
+    if (consommes < FChunks.size() && FSrc == FChunks[consommes].size()) {
+        ++consommes;
         FSrc = 0;
     }
+    if (consommes == FChunks.size()) {
+        // Drained: the list gives its own allocation back too.
+        std::vector<QByteArray>().swap(FChunks);
+        FSrc = 0;
+    } else if (consommes > 0) {
+        FChunks.erase(FChunks.begin(), FChunks.begin() + std::ptrdiff_t(consommes));
+    }
+    FPremier = 0;
+}
+
+qint64 TBufferDynamique::OctetsReserves() const
+{
+    qint64 total = qint64(FChunks.capacity() * sizeof(QByteArray));
+    for (const QByteArray &c : FChunks)
+        total += c.capacity();
+    return total;
 }
 
 bool TBufferDynamique::Get(void *aBuf, qint64 aCount)
@@ -111,7 +124,7 @@ void TBufferDynamique::ReInitSauvegarde()
 
 void TBufferDynamique::Clear()
 {
-    FChunks.clear();
+    std::vector<QByteArray>().swap(FChunks);
     FPremier = 0;
     FSrc = 0;
     FSauvePremier = 0;
@@ -125,11 +138,11 @@ qint64 TBufferDynamique::LireSocket(QIODevice &aSocket)
     const qint64 disponible = aSocket.bytesAvailable();
     if (disponible <= 0)
         return 0;
-    QByteArray chunk(disponible, Qt::Uninitialized);
-    const qint64 lus = aSocket.read(chunk.data(), disponible);
-    if (lus <= 0)
-        return 0;
-    chunk.truncate(lus);
+    // read(qint64) hands over the device's own buffer block, without a copy, when it holds
+    // exactly what is readable; the copy into our own chunk would leave that block (16 KiB for
+    // a socket) with the device for as long as the connection lives.
+    QByteArray chunk = aSocket.read(disponible);
+    const qint64 lus = chunk.size();
     PutChunk(std::move(chunk));
     return lus;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Reception (or emission) byte queue of one peer: a list of chunks, a read cursor and one save
 // point. Each arrival becomes one chunk as it is (no copy into a contiguous buffer); a frame
-// split across arrivals is read across chunks; what was read is freed on commit. Owners share
+// split across arrivals is read across chunks; what was read is freed on commit. An empty
+// queue holds no memory at all: an idle connection costs only the object. Owners share
 // it through std::shared_ptr: a reader holds its own reference while it decodes, so that a
 // handler removing the peer does not free the buffer under it.
 #include <QByteArray>
 #include <QtGlobal>
-#include <deque>
+#include <vector>
 
 class QIODevice;
 
@@ -29,6 +30,8 @@ public:
     bool Peek(void *aBuf, qint64 aCount) const;
 
     qint64 Size() const { return FTaille; }
+    // Heap bytes the queue holds (chunk capacities and the chunk list): 0 once it is empty.
+    qint64 OctetsReserves() const;
     qint64 FreeSize() const { return 0x7FFFFFE; }
     bool EstVide() const { return FTaille == 0; }
 
@@ -40,7 +43,8 @@ public:
     bool ASauvegarde() const { return FSauveSrc >= 0; }
     void Clear();
 
-    // Appends one chunk with every byte the device has readable; returns the count.
+    // Appends one chunk with every byte the device has readable; returns the count. The device's
+    // own block is taken over when it holds exactly those bytes, so the device keeps no block.
     qint64 LireSocket(QIODevice &aSocket);
     // Writes the readable bytes in pieces of at most 1024, consuming what the device accepted;
     // stops at the first short write. Returns the count written.
@@ -53,13 +57,13 @@ private:
     void Avancer(qint64 aCount);
     void LibererConsommes();
 
-    std::deque<QByteArray> FChunks; // front: save point's chunk (or the cursor's, without one)
-    std::size_t FPremier = 0;       // index of the chunk holding the cursor
-    qint64 FSrc = 0;                // cursor offset in that chunk
-    std::size_t FSauvePremier = 0;  // chunk of the save point
-    qint64 FSauveSrc = -1;          // offset of the save point; -1 = none
-    qint64 FTaille = 0;             // readable bytes
-    qint64 FLuDepuisSauve = 0;      // bytes read since the save point
+    std::vector<QByteArray> FChunks; // front: save point's chunk (or the cursor's, without one)
+    std::size_t FPremier = 0;        // index of the chunk holding the cursor
+    qint64 FSrc = 0;                 // cursor offset in that chunk
+    std::size_t FSauvePremier = 0;   // chunk of the save point
+    qint64 FSauveSrc = -1;           // offset of the save point; -1 = none
+    qint64 FTaille = 0;              // readable bytes
+    qint64 FLuDepuisSauve = 0;       // bytes read since the save point
 };
 
 template <class F> bool TBufferDynamique::Parcourir(qint64 aCount, F &&aVisiteur)

@@ -260,12 +260,9 @@ void TCommunicationTcp::ViderBufferEmission(QTcpSocket &aSocket, TBufferDynamiqu
 {
     char morceau[16384];
     while (!aBuffer.EstVide() && platform::SocketConnecte(aSocket)) {
-        const qint64 place = platform::SEUIL_ECRITURE_SOCKET - aSocket.bytesToWrite();
-        if (place <= 0)
-            break;
-        const qint64 n = std::min({place, aBuffer.Size(), qint64(sizeof morceau)});
+        const qint64 n = std::min(aBuffer.Size(), qint64(sizeof morceau));
         aBuffer.Peek(morceau, n);
-        const qint64 ecrit = aSocket.write(morceau, n);
+        const qint64 ecrit = platform::EcrireSansBloquer(aSocket, morceau, n);
         if (ecrit <= 0)
             break;
         aBuffer.Parcourir(ecrit, [](const quint8 *, qint64) {});
