@@ -1,8 +1,13 @@
 // The reception buffer: chunks, cursor, save point, commit, socket reads and writes.
+#include "../common/TestHelpers.h"
 #include "transport/BufferDynamique.h"
 
 #include <QBuffer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -143,6 +148,110 @@ TEST(BufferDynamique, WriteSocketIn1024ChunksStopsAtTheFirstShortWrite)
     EXPECT_EQ(b.EcrireSocket(suite), 1500);
     EXPECT_EQ(suite.Ecrits, donnees.mid(1500));
     EXPECT_TRUE(b.EstVide());
+}
+
+// Every way a queue drains (reading, committing a save point, going back to it and reading on,
+// clearing) leaves it holding no memory; while bytes wait, it holds them.
+struct CasVidage {
+    const char *Nom;
+    std::function<void(TBufferDynamique &)> Vider;
+};
+
+TEST(BufferDynamique, DrainedQueueHoldsNoMemory)
+{
+    const CasVidage cas[] = {
+        {"read", [](TBufferDynamique &b) { Lire(b, b.Size()); }},
+        {"read in pieces",
+         [](TBufferDynamique &b) {
+             while (!b.EstVide())
+                 Lire(b, qMin<qint64>(b.Size(), 700));
+         }},
+        {"save, read, commit",
+         [](TBufferDynamique &b) {
+             b.Sauver();
+             Lire(b, b.Size());
+             EXPECT_GT(b.OctetsReserves(), 0); // the save point still needs them
+             b.ReInitSauvegarde();
+         }},
+        {"save, read, restore, read",
+         [](TBufferDynamique &b) {
+             b.Sauver();
+             Lire(b, b.Size() - 1);
+             b.Restaurer();
+             Lire(b, b.Size());
+         }},
+        {"new save point after reading",
+         [](TBufferDynamique &b) {
+             b.Sauver();
+             Lire(b, b.Size());
+             b.Sauver(); // commits the first one
+             EXPECT_EQ(b.OctetsReserves(), 0);
+             b.ReInitSauvegarde();
+         }},
+        {"walk", [](TBufferDynamique &b) { b.Parcourir(b.Size(), [](const quint8 *, qint64) {}); }},
+        {"clear", [](TBufferDynamique &b) { b.Clear(); }},
+    };
+    const QByteArray gros(40000, 'x');
+    for (const CasVidage &c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TBufferDynamique b;
+        EXPECT_EQ(b.OctetsReserves(), 0);
+        b.Put("abc", 3);
+        b.PutChunk(gros);
+        b.Put("de", 2);
+        EXPECT_GE(b.OctetsReserves(), gros.size());
+        c.Vider(b);
+        EXPECT_TRUE(b.EstVide());
+        EXPECT_TRUE(b.Check());
+        EXPECT_EQ(b.OctetsReserves(), 0);
+        // Used again after drained, it works as new.
+        b.Put("fg", 2);
+        EXPECT_EQ(Lire(b, 2), "fg");
+        EXPECT_EQ(b.OctetsReserves(), 0);
+    }
+}
+
+TEST(BufferDynamique, PartlyReadQueueKeepsOnlyWhatIsStillNeeded)
+{
+    TBufferDynamique b;
+    const QByteArray gros(40000, 'x');
+    b.PutChunk(gros);
+    b.Put("tail", 4);
+    EXPECT_EQ(Lire(b, gros.size() + 1), gros + "t");
+    // The large chunk is consumed and gone; the one still being read stays.
+    EXPECT_LT(b.OctetsReserves(), 1024);
+    EXPECT_EQ(Lire(b, 3), "ail");
+    EXPECT_EQ(b.OctetsReserves(), 0);
+}
+
+TEST(BufferDynamique, ReadSocketTakesEveryByteOfALoopbackSocketInOrder)
+{
+    QTcpServer serveur;
+    ASSERT_TRUE(serveur.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket emetteur;
+    emetteur.connectToHost(QHostAddress::LocalHost, serveur.serverPort());
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return serveur.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> recepteur(serveur.nextPendingConnection());
+    ASSERT_TRUE(
+        zebtest::AttendreQue([&] { return emetteur.state() == QAbstractSocket::ConnectedState; }));
+
+    QByteArray attendu;
+    TBufferDynamique b;
+    QByteArray recu;
+    for (int envoi = 0; envoi < 5; ++envoi) {
+        // Sizes on both sides of the socket's own block.
+        const QByteArray bloc(envoi % 2 ? 50000 : 300, char('a' + envoi));
+        attendu += bloc;
+        emetteur.write(bloc);
+        ASSERT_TRUE(zebtest::AttendreQue([&] {
+            b.LireSocket(*recepteur);
+            return b.Size() == bloc.size();
+        }));
+        recu += Lire(b, b.Size());
+        EXPECT_EQ(b.OctetsReserves(), 0);
+        EXPECT_EQ(recepteur->bytesAvailable(), 0);
+    }
+    EXPECT_EQ(recu, attendu);
 }
 
 } // namespace
