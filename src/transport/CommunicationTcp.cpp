@@ -226,8 +226,12 @@ TypeSockAddrIn TCommunicationTcp::AdresseDistante(const QTcpSocket &aSocket)
 
 void TCommunicationTcp::RouterSocket(QTcpSocket *aSocket, bool aRouterErreurs)
 {
-    // Each frame is written whole: waiting to coalesce small frames only adds latency.
+    // Each frame is written whole: waiting to coalesce small frames only adds latency. The
+    // option only takes on an open socket: one still to connect gets it each time it connects.
     aSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (aSocket->state() != QAbstractSocket::ConnectedState)
+        connect(aSocket, &QTcpSocket::connected, this,
+                [aSocket] { aSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     connect(aSocket, &QTcpSocket::readyRead, this, [this, aSocket] { LireSocket(aSocket); });
     connect(aSocket, &QTcpSocket::bytesWritten, this, [this, aSocket] { EcrireSocket(aSocket); });
     if (aRouterErreurs)

@@ -2,6 +2,7 @@
 #include "TcpTest.h"
 #include "transport/Const_Transport.h"
 
+#include <QTcpSocket>
 #include <QTimer>
 
 TEST_F(TcpFixture, OwnIdentTwiceSendsTheHostRecordOnce)
@@ -135,4 +136,17 @@ TEST_F(TcpFixture, ServerClosingTheConnectionIsReportedAsLostOnce)
     EXPECT_EQ(deconnexions, (std::vector<std::pair<qint32, qint32>>{{ident, 0}}));
     EXPECT_FALSE(client->Actif());
     EXPECT_FALSE(client->Connecte());
+}
+
+TEST_F(TcpFixture, BothEndsSendEachFrameWithoutWaitingToCoalesce)
+{
+    // Frames leave as they are written: without the option, a frame written right after
+    // another waits for the peer's acknowledgement (up to its delayed-ack time).
+    TCommunicationTcpClient *client = NouveauClient();
+    QTcpSocket *cote = client->findChild<QTcpSocket *>();
+    ASSERT_NE(cote, nullptr);
+    EXPECT_EQ(cote->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+    QTcpSocket *serveur = Client(client->IdentConnexion()).SocketClient;
+    ASSERT_NE(serveur, nullptr);
+    EXPECT_EQ(serveur->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
 }
