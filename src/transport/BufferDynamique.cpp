@@ -3,6 +3,11 @@
 #include <QIODevice>
 #include <cstring>
 
+namespace
+{
+constexpr qsizetype kMargeChunk = 1024;
+}
+
 TBufferDynamique::TBufferDynamique(qint32 /*aTailleBuffer*/) {}
 
 bool TBufferDynamique::Put(const void *aBuf, qint64 aCount)
@@ -16,6 +21,11 @@ void TBufferDynamique::PutChunk(QByteArray aChunk)
 {
     if (aChunk.isEmpty())
         return;
+    // A chunk taken over from a socket may be a large block holding a few bytes. One still
+    // waiting when more come is trimmed to its bytes: a frame trickling in costs what it
+    // holds, not one block per arrival.
+    if (!FChunks.empty() && FChunks.back().capacity() - FChunks.back().size() > kMargeChunk)
+        FChunks.back().squeeze();
     FTaille += aChunk.size();
     FChunks.push_back(std::move(aChunk));
 }

@@ -254,4 +254,22 @@ TEST(BufferDynamique, ReadSocketTakesEveryByteOfALoopbackSocketInOrder)
     EXPECT_EQ(recu, attendu);
 }
 
+TEST(BufferDynamique, FrameTricklingInBlockSizedArrivalsCostsWhatItHolds)
+{
+    // Each arrival a large block holding one byte, as a socket's own block can be.
+    TBufferDynamique b;
+    for (int i = 0; i < 200; ++i) {
+        QByteArray arrivee;
+        arrivee.reserve(16384);
+        arrivee.append(char('a' + i % 26));
+        b.PutChunk(arrivee);
+    }
+    EXPECT_EQ(b.Size(), 200);
+    // Only the last arrival may still be a whole block.
+    EXPECT_LT(b.OctetsReserves(), 16384 + 200 * 64 + 200 * qint64(sizeof(QByteArray)));
+    const QByteArray lu = Lire(b, 200);
+    EXPECT_EQ(lu.left(27), "abcdefghijklmnopqrstuvwxyza");
+    EXPECT_EQ(b.OctetsReserves(), 0);
+}
+
 } // namespace
