@@ -1724,6 +1724,11 @@
         <translation>No answer to the order &quot;%0:s&quot; within %1:s seconds</translation>
     </message>
     <message>
+        <source>TR_EchecMiseAJourDe</source>
+        <extracomment>Échec de la mise à jour de </extracomment>
+        <translation>Failed to update </translation>
+    </message>
+    <message>
         <source>TR_ErreurEnvoi</source>
         <extracomment>Erreur d&apos;envoi</extracomment>
         <translation>Send error</translation>
@@ -1804,6 +1809,16 @@
         <translation>%d connection(s) closed for lack of login within %d seconds (last: client #%d, address %s)</translation>
     </message>
     <message>
+        <source>TR_Md5Invalide</source>
+        <extracomment> MD5 invalide, mise à jour nécessaire</extracomment>
+        <translation> MD5 invalid, update needed</translation>
+    </message>
+    <message>
+        <source>TR_Md5Ok</source>
+        <extracomment> MD5 OK, pas de MAJ</extracomment>
+        <translation> MD5 OK, no update</translation>
+    </message>
+    <message>
         <source>TR_MessageDErreurReseau</source>
         <extracomment>(%d)</extracomment>
         <translation>(%d)</translation>
@@ -1812,6 +1827,21 @@
         <source>TR_MessageDuServeur</source>
         <extracomment>Message du serveur</extracomment>
         <translation>Message from the server</translation>
+    </message>
+    <message>
+        <source>TR_MiseAJourDe</source>
+        <extracomment>Mise à jour de </extracomment>
+        <translation>Updating </translation>
+    </message>
+    <message>
+        <source>TR_MiseAJourDepuis</source>
+        <extracomment> depuis </extracomment>
+        <translation> from </translation>
+    </message>
+    <message>
+        <source>TR_ModuleAJour</source>
+        <extracomment> est à jour</extracomment>
+        <translation> is up to date</translation>
     </message>
     <message>
         <source>TR_OrdreAvantLogin</source>
