@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "translation/ConfigLangue.h"
 #include "translation/Const_Traduction.h"
+#include "translation/MiseAJourModule.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -86,6 +87,9 @@ QString TChangementDeLangue::NomModulePourLaLocale(const std::optional<QLocale> 
 bool TChangementDeLangue::ChargerModuleDeRessources(const QString &aFichier,
                                                     const TTraceLangue &aTrace)
 {
+    // A failed update leaves the local module, which is then loaded as it is.
+    if (const QString adresse = Config().CheminMiseAJour(); !adresse.isEmpty())
+        TMiseAJourModule::MettreAJour(aFichier, adresse, aTrace);
     auto module = std::make_unique<QTranslator>();
     if (!module->load(aFichier))
         return false;

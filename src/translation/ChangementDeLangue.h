@@ -8,8 +8,6 @@
 #include <functional>
 #include <optional>
 
-using TTraceLangue = std::function<void(const QString &)>;
-
 class TChangementDeLangue
 {
 public:
@@ -24,8 +22,9 @@ public:
     static QString NomModulePourLaLocale(const std::optional<QLocale> &aLocale,
                                          bool aVerifierPresence);
 
-    // Loads the module file; false when it is not a module or a notifiable refuses it, and
-    // then the current texts stay.
+    // Loads the module file, first brought up to date from "CheminMiseAJour" when
+    // "Config.lng" sets it (a failed update loads the local file as it is); false when it is
+    // not a module or a notifiable refuses it, and then the current texts stay.
     static bool ChargerModuleDeRessources(const QString &aFichier, const TTraceLangue &aTrace = {});
     // Chooses the module for the locale (presence checked) and loads it; false when none is
     // chosen. Raises as NomModulePourLaLocale.

@@ -1,6 +1,7 @@
 #pragma once
 // A translated text: its key, the resource it replaces in which module, and its value.
 #include <QString>
+#include <functional>
 
 class QTranslator;
 
@@ -13,3 +14,6 @@ struct TTraduction {
     THandleModule Module = nullptr;
     QString Valeur;
 };
+
+// Where the language change writes its trace lines (none when empty).
+using TTraceLangue = std::function<void(const QString &)>;

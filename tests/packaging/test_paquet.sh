@@ -28,6 +28,7 @@ contenu)
   dpkg-deb -c "$deb" | awk '{ print $6 ($7 ? " " $7 " " $8 : "") }' >"$travail/liste"
   for attendu in \
     "./usr/lib/zebrelais/zebrelais" \
+    "./usr/lib/zebrelais/zebrelais_en.qm" \
     "./usr/sbin/zebrelais -> ../lib/zebrelais/zebrelais" \
     "./lib/systemd/system/zebrelais.service" \
     "./usr/share/man/man8/zebrelais.8.gz" \
