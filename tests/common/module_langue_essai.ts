@@ -18,6 +18,10 @@
         <translation>Relay stopped</translation>
     </message>
     <message>
+        <source>PS_OngletAdresses</source>
+        <translation>Address management</translation>
+    </message>
+    <message>
         <source>UC_TitreListe</source>
         <translation>Connected users</translation>
     </message>

@@ -5,7 +5,9 @@
 #include "shell/MulticastEvent.h"
 #include "translation/ChangementDeLangue.h"
 #include "ui/CellulesUtilisateurConnecte.h"
+#include "ui/Const_Fenetres.h"
 #include "ui/EcranPrincipalRelais.h"
+#include "ui/FicheParametreSecuriteClientServeur.h"
 #include "ui/ModeleUtilisateursConnectes.h"
 #include "ui/skin/BoutonImage.h"
 #include "ui/skin/BoutonSkin.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 void RecenserClassesSerialisation();
@@ -29,7 +32,8 @@ struct TTextesFenetre {
 
 void PrintTo(const TTextesFenetre &t, std::ostream *os)
 {
-    *os << qPrintable(QStringList{t.Titre, t.MenuFichier, t.Etat, t.Activation}.join(" | "));
+    const QStringList textes{t.Titre, t.MenuFichier, t.Etat, t.Activation};
+    *os << qPrintable(textes.join(QStringLiteral(" | ")));
 }
 
 const TTextesFenetre FRANCAIS{QStringLiteral("QUARIMO Relais"), QStringLiteral("&Fichier"),
@@ -93,6 +97,22 @@ TEST_F(RetranslationTest, AnOpenMainWindowFollowsTheModuleAndComesBackToFrench)
     EXPECT_EQ(Textes(), FRANCAIS);
 }
 
+// A panel shown inside the window follows too.
+TEST_F(RetranslationTest, ThePanelShownInTheWindowFollowsTheModule)
+{
+    Ecran->BtnParametresSecuriteClick();
+    auto *page = dynamic_cast<TFicheParametreSecuriteClientServeur *>(Ecran->Panneau());
+    ASSERT_NE(page, nullptr);
+    const auto onglet = [page] {
+        return page->Onglets()->tabText(TFicheParametreSecuriteClientServeur::OngletAdresses);
+    };
+    ASSERT_EQ(onglet(), QStringLiteral("Gestion des adresses"));
+    ASSERT_TRUE(ChargerModule());
+    EXPECT_EQ(onglet(), QStringLiteral("Address management"));
+    TChangementDeLangue::DechargerModule();
+    EXPECT_EQ(onglet(), QStringLiteral("Gestion des adresses"));
+}
+
 TEST_F(RetranslationTest, AWindowOpenedUnderTheModuleStartsInItsLanguage)
 {
     ASSERT_TRUE(ChargerModule());
@@ -124,7 +144,8 @@ TEST_F(RetranslationTest, AListModelAnnouncesItsNewColumnTitles)
     EXPECT_EQ(titres.last().at(0).value<Qt::Orientation>(), Qt::Horizontal);
     EXPECT_EQ(titres.last().at(1).toInt(), 0);
     EXPECT_EQ(titres.last().at(2).toInt(), modele.columnCount() - 1);
-    EXPECT_EQ(modele.headerData(CUC_Poste, Qt::Horizontal).toString(), QStringLiteral("Computer"));
+    EXPECT_EQ(modele.headerData(CUC_Poste, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Computer"));
 }
 
 } // namespace
