@@ -86,6 +86,11 @@ const CasDemarrage CAS[] = {
     {"NoUsableKey", "en=essai.qm\r\n", false, 1, "Base"},
 };
 
+void PrintTo(const CasDemarrage &aCas, std::ostream *aFlux)
+{
+    *aFlux << aCas.Nom;
+}
+
 class LanguageAtStartTest : public ::testing::TestWithParam<CasDemarrage>
 {
 protected:
