@@ -34,6 +34,7 @@
 #include "shell/DictionnaireExtensions.h"
 #include "shell/MotDePasseService.h"
 #include "shell/ServiceNTOrvane.h"
+#include "translation/ChangementDeLangue.h"
 #include "transport/CommunicationTcpServeur.h"
 #include "transport/XiClientConnecte.h"
 #include "ui/BoiteAPropos.h"
@@ -74,6 +75,12 @@ TApplicationRelais::~TApplicationRelais() = default;
 
 void TApplicationRelais::Initialiser()
 {
+    // First of all: every text produced from here on (errors, journal, windows) is the
+    // module's. A "Config.lng" with no usable line keeps the built-in texts; its error waits
+    // for the journal.
+    FErreurLangue = TChangementDeLangue::ChargerModuleAuDemarrage([](const QString &aLigne) {
+                        platform::ConsignerInfo(aLigne);
+                    }).Erreur;
     TApplicationCommuneOrvane::Initialiser();
     for (const QUuid &guid : {guids::IJournauxEvenements, guids::IPersistanceParametresApplicatif,
                               guids::IGestionSkin, guids::IInformationsConnexion,
@@ -140,6 +147,11 @@ void TApplicationRelais::OuvrirJournaux()
                                                                     : ressources::JE_Informations;
             journaux->Ecrire(categories_journal::Base, platform::Texte(genre), titre, texte, 1);
         });
+    if (!FErreurLangue.isEmpty()) {
+        journaux->Ecrire(categories_journal::Base, platform::Texte(ressources::JE_Anomalie),
+                         QString(), FErreurLangue, 1);
+        FErreurLangue.clear();
+    }
 }
 
 QStringList TApplicationRelais::ParametresPositionnels() const
@@ -321,7 +333,7 @@ std::shared_ptr<IFenetreRelais> TApplicationRelais::CreerFenetrePrincipale()
         sequence->BoiteAPropos = [] { ui::AfficherBoiteAPropos(); };
     auto ecran = std::make_shared<TEcranPrincipalRelais>(
         TContexteEcranPrincipal::DeLApplication(&GestionnaireEvenements()));
-    ecran->DefinirTitreRelais(platform::Texte(ressources::RelaisZEB));
+    ecran->DefinirTitreRelais(ressources::RelaisZEB);
     return ecran;
 }
 

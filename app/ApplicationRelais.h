@@ -84,6 +84,8 @@ protected:
     std::unique_ptr<QTimer> FSuiviEtat;
     // The control socket (zebrelais --etat and the like).
     std::unique_ptr<TServeurControle> FControle;
+    // Why the language module chosen at start-up could not be taken; journaled once.
+    QString FErreurLangue;
 };
 
 class TApplicationRelaisZeb : public TApplicationRelais

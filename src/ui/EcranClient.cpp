@@ -1,5 +1,6 @@
 #include "ui/EcranClient.h"
 
+#include "platform/Retraduction.h"
 #include "relay/I_GestionClient.h"
 #include "relay/I_PersonnalisationRelais.h"
 #include "relay/OvClientRelais.h"
@@ -96,13 +97,10 @@ void TEcranClient::FormCreate()
 
     FBandeau = new TBandeauTitre(fond);
     FBandeau->setFixedHeight(HAUTEUR_BANDEAU);
-    FBandeau->DefinirTitre(platform::Texte(ressources::EC_TitreRelais));
     FBandeau->DefinirTaillePolice(16);
     for (int vue = VueDansEtab; vue <= VueHorsEtab; ++vue) {
         auto *bouton = new TBoutonImage(FBandeau);
         bouton->DefinirImage(QLatin1String(NOMS_IMAGES_VUES[vue]));
-        bouton->setText(platform::Texte(*TITRES_VUES[vue]));
-        bouton->setToolTip(platform::Texte(*TITRES_VUES[vue]));
         connect(bouton, &QAbstractButton::clicked, this, [this, vue] { ActiverVue(TypeVue(vue)); });
         FBoutonsVues[vue] = bouton;
         FBandeau->Disposition()->addWidget(bouton);
@@ -144,28 +142,55 @@ void TEcranClient::FormCreate()
     FCmdActiverClient->setEnabled(false);
     FCmdModifierParametres->setVisible(false);
     FCmdModifierParametres->setEnabled(false);
-    DefinirMenuMiseAJour();
     RecreerServeursIP();
     FRechercheAppliquee = true;
+    platform::SurChangementDeLangue(this, [this] { Retraduire(); });
+}
+
+void TEcranClient::Retraduire()
+{
+    FMenuConnexion->setTitle(platform::Texte(ressources::EC_MenuConnexion));
+    FCmdConnexion->setText(platform::Texte(ressources::EC_SeConnecter));
+    FCmdModifierParametres->setText(platform::Texte(ressources::EC_ModifierParametres));
+    FCmdQuitter->setText(platform::Texte(ressources::EC_Quitter));
+    FMenuAide->setTitle(platform::Texte(ressources::EC_MenuAide));
+    FCmdApropos->setText(platform::Texte(ressources::EC_APropos));
+    FBandeau->DefinirTitre(platform::Texte(ressources::EC_TitreRelais));
+    for (int vue = VueDansEtab; vue <= VueHorsEtab; ++vue) {
+        FBoutonsVues[vue]->setText(platform::Texte(*TITRES_VUES[vue]));
+        FBoutonsVues[vue]->setToolTip(platform::Texte(*TITRES_VUES[vue]));
+    }
+    FLabelOnglet->setText(platform::Texte(ressources::EC_OngletParamConnexion));
+    if (isVisible())
+        AfficherTitreFenetre();
+    DefinirMenuMiseAJour();
+    AfficherEtatClient();
+}
+
+void TEcranClient::AfficherTitreFenetre()
+{
+    QString titre;
+    if (FContexte.Sequence)
+        FContexte.Sequence->TitreFenetre(titre);
+    setWindowTitle(titre.isEmpty() ? QCoreApplication::applicationName() : titre);
 }
 
 void TEcranClient::CreerMenus()
 {
-    QMenu *connexion = menuBar()->addMenu(platform::Texte(ressources::EC_MenuConnexion));
-    FCmdConnexion = connexion->addAction(platform::Texte(ressources::EC_SeConnecter));
+    QMenu *connexion = FMenuConnexion = menuBar()->addMenu(QString());
+    FCmdConnexion = connexion->addAction(QString());
     connect(FCmdConnexion, &QAction::triggered, this, [this] { CmdConnexionClick(); });
     FCmdActivationMiseAJour = connexion->addAction(QString());
     connect(FCmdActivationMiseAJour, &QAction::triggered, this,
             [this] { CmdActivationMiseAJourClick(); });
-    FCmdActiverClient = connexion->addAction(platform::Texte(ressources::EC_ActiverClient));
-    FCmdModifierParametres =
-        connexion->addAction(platform::Texte(ressources::EC_ModifierParametres));
+    FCmdActiverClient = connexion->addAction(QString());
+    FCmdModifierParametres = connexion->addAction(QString());
     connexion->addSeparator();
-    FCmdQuitter = connexion->addAction(platform::Texte(ressources::EC_Quitter));
+    FCmdQuitter = connexion->addAction(QString());
     connect(FCmdQuitter, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *aide = menuBar()->addMenu(platform::Texte(ressources::EC_MenuAide));
-    FCmdApropos = aide->addAction(platform::Texte(ressources::EC_APropos));
+    QMenu *aide = FMenuAide = menuBar()->addMenu(QString());
+    FCmdApropos = aide->addAction(QString());
     connect(FCmdApropos, &QAction::triggered, this, [this] { AproposClick(); });
 }
 
@@ -261,10 +286,7 @@ void TEcranClient::showEvent(QShowEvent *aEvenement)
 
 void TEcranClient::FormShow()
 {
-    QString titre;
-    if (FContexte.Sequence)
-        FContexte.Sequence->TitreFenetre(titre);
-    setWindowTitle(titre.isEmpty() ? QCoreApplication::applicationName() : titre);
+    AfficherTitreFenetre();
     FBandeau->DefinirTitre(platform::Texte(ressources::EC_TitreRelais));
     DefinirMenuMiseAJour();
     if (TOvClientRelais *client = Client()) {

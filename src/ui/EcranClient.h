@@ -17,6 +17,7 @@ class IGestionClient;
 class IInformationsConnexion;
 class IPersonnalisationRelais;
 class QAction;
+class QMenu;
 class QLabel;
 class TBandeauTitre;
 class TBoutonImage;
@@ -106,6 +107,9 @@ protected:
     void closeEvent(QCloseEvent *aEvenement) override;
 
 private:
+    // Every caption, menu and hint again, from the current language.
+    void Retraduire();
+    void AfficherTitreFenetre();
     void FormCreate();
     void CreerMenus();
     void FormShow();
@@ -123,6 +127,8 @@ private:
     TPanelSkin *FPanelOnglet = nullptr;
     QLabel *FLabelOnglet = nullptr;
     TPanelArrondi *FSkinPanelArrondi = nullptr;
+    QMenu *FMenuConnexion = nullptr;
+    QMenu *FMenuAide = nullptr;
     QAction *FCmdConnexion = nullptr;
     QAction *FCmdActivationMiseAJour = nullptr;
     QAction *FCmdActiverClient = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
+#include "platform/Retraduction.h"
 #include "relay/I_AdministrationGestionPublication.h"
 #include "relay/I_PersonnalisationRelais.h"
 #include "session/PublisherServeur.h"
@@ -106,6 +107,7 @@ TEcranPrincipalRelais::~TEcranPrincipalRelais()
 void TEcranPrincipalRelais::FormCreate()
 {
     setObjectName(QStringLiteral("EcranPrincipalRelais"));
+    FTitreRelais = &ressources::FE_TitreRelais;
     resize(LARGEUR_FENETRE, HAUTEUR_FENETRE);
     FVerrou = std::dynamic_pointer_cast<IVerrouillageAdministrationAuthentification>(
         FContexte.Authentification);
@@ -154,42 +156,60 @@ void TEcranPrincipalRelais::FormCreate()
     if (FContexte.Evenements)
         FContexte.Evenements->Evenement<TInfosServeurDonneeChangeEvent>().Add(
             {this, &TEcranPrincipalRelais::SurInfosServeurDonneeChange});
-    AfficherEtat();
+    platform::SurChangementDeLangue(this, [this] { Retraduire(); });
 }
 
 void TEcranPrincipalRelais::CreerMenus()
 {
-    QMenu *fichier = menuBar()->addMenu(platform::Texte(ressources::FE_Fichier));
-    FCmdActiverServeur = fichier->addAction(platform::Texte(ressources::FE_ActiverServeur));
+    FMenuFichier = menuBar()->addMenu(QString());
+    FCmdActiverServeur = FMenuFichier->addAction(QString());
     connect(FCmdActiverServeur, &QAction::triggered, this, [this] { BtnActivationClick(); });
-    fichier->addSeparator();
-    FCmdEnregistrerLeService = fichier->addAction(platform::Texte(ressources::FE_CreerService));
+    FMenuFichier->addSeparator();
+    FCmdEnregistrerLeService = FMenuFichier->addAction(QString());
     connect(FCmdEnregistrerLeService, &QAction::triggered, this,
             [this] { CmdEnregistrerLeServiceClick(); });
-    FCmdDesEnregistrerLeService =
-        fichier->addAction(platform::Texte(ressources::FE_SupprimerService));
+    FCmdDesEnregistrerLeService = FMenuFichier->addAction(QString());
     connect(FCmdDesEnregistrerLeService, &QAction::triggered, this,
             [this] { CmdDesEnregistrerLeServiceClick(); });
-    fichier->addSeparator();
-    QAction *quitter = fichier->addAction(platform::Texte(ressources::FE_Quitter));
-    connect(quitter, &QAction::triggered, this, &QWidget::close);
+    FMenuFichier->addSeparator();
+    FCmdQuitter = FMenuFichier->addAction(QString());
+    connect(FCmdQuitter, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *aide = menuBar()->addMenu(platform::Texte(ressources::FE_Aide));
-    QAction *apropos = aide->addAction(platform::Texte(ressources::FE_APropos));
-    connect(apropos, &QAction::triggered, this, [this] { AproposClick(); });
+    FMenuAide = menuBar()->addMenu(QString());
+    FCmdAPropos = FMenuAide->addAction(QString());
+    connect(FCmdAPropos, &QAction::triggered, this, [this] { AproposClick(); });
+}
+
+void TEcranPrincipalRelais::Retraduire()
+{
+    FMenuFichier->setTitle(platform::Texte(ressources::FE_Fichier));
+    FCmdEnregistrerLeService->setText(platform::Texte(ressources::FE_CreerService));
+    FCmdDesEnregistrerLeService->setText(platform::Texte(ressources::FE_SupprimerService));
+    FCmdQuitter->setText(platform::Texte(ressources::FE_Quitter));
+    FMenuAide->setTitle(platform::Texte(ressources::FE_Aide));
+    FCmdAPropos->setText(platform::Texte(ressources::FE_APropos));
+    FBandeau->DefinirTitre(platform::Texte(*FTitreRelais));
+    for (int i = 0; i < 3; ++i) {
+        FBoutons[i]->setText(platform::Texte(*AIDES_BOUTONS[i]));
+        FBoutons[i]->setToolTip(platform::Texte(*AIDES_BOUTONS[i]));
+    }
+    FLabelTitreBase->setText(QStringLiteral(" ") + platform::Texte(ressources::FE_Base) +
+                             QStringLiteral(" : "));
+    MettreAJourBoutonVerrou();
+    if (isVisible())
+        AfficherTitreFenetre();
+    // The state's texts (the activation command, its button, the state label).
+    AfficherEtat();
 }
 
 void TEcranPrincipalRelais::CreerBandeau()
 {
     FBandeau = new TBandeauTitre(this);
     FBandeau->setFixedHeight(HAUTEUR_BANDEAU);
-    FBandeau->DefinirTitre(platform::Texte(ressources::FE_TitreRelais));
     FBandeau->DefinirTaillePolice(16);
     for (int i = 0; i < 3; ++i) {
         auto *bouton = new TBoutonImage(FBandeau);
         bouton->DefinirImage(QLatin1String(NOMS_IMAGES_BOUTONS[i]));
-        bouton->setText(platform::Texte(*AIDES_BOUTONS[i]));
-        bouton->setToolTip(platform::Texte(*AIDES_BOUTONS[i]));
         const auto panneau = TypePanneau(i);
         connect(bouton, &QAbstractButton::pressed, this, [this, panneau] {
             // An entry in progress in the open panel ends first.
@@ -224,9 +244,7 @@ void TEcranPrincipalRelais::CreerBandeau()
     auto *infos = new QHBoxLayout(FPanelInfosBase);
     infos->setContentsMargins(8, 0, 8, 0);
     infos->setSpacing(0);
-    FLabelTitreBase = new QLabel(QStringLiteral(" ") + platform::Texte(ressources::FE_Base) +
-                                     QStringLiteral(" : "),
-                                 FPanelInfosBase);
+    FLabelTitreBase = new QLabel(FPanelInfosBase);
     FLabelNomBase = new QLabel(FPanelInfosBase);
     QFont gras = FLabelNomBase->font();
     gras.setBold(true);
@@ -277,7 +295,7 @@ QWidget *TEcranPrincipalRelais::CreerStatut()
     police.setBold(true);
     police.setPointSize(13);
     FLabelEtat->setFont(police);
-    FBtnActivation = new TBoutonSkin(platform::Texte(ressources::FE_ActiverServeur), FPanelStatus);
+    FBtnActivation = new TBoutonSkin(QString(), FPanelStatus);
     FBtnActivation->setMinimumWidth(170);
     connect(FBtnActivation, &QPushButton::clicked, this, [this] { BtnActivationClick(); });
     disposition->addWidget(FLabelEtat);
@@ -296,9 +314,10 @@ TBoutonImage *TEcranPrincipalRelais::Bouton(TypePanneau aPanneau) const
     return FBoutons[aPanneau];
 }
 
-void TEcranPrincipalRelais::DefinirTitreRelais(const QString &aTitre)
+void TEcranPrincipalRelais::DefinirTitreRelais(const TRessourceTexte &aTitre)
 {
-    FBandeau->DefinirTitre(aTitre);
+    FTitreRelais = &aTitre;
+    FBandeau->DefinirTitre(platform::Texte(aTitre));
 }
 
 bool TEcranPrincipalRelais::ImageVisible() const
@@ -363,12 +382,17 @@ void TEcranPrincipalRelais::FormHide()
         FVerrou->Surveiller(false);
 }
 
-void TEcranPrincipalRelais::FormShow()
+void TEcranPrincipalRelais::AfficherTitreFenetre()
 {
     QString titre;
     if (FContexte.Sequence)
         FContexte.Sequence->TitreFenetre(titre);
     setWindowTitle(titre.isEmpty() ? QCoreApplication::applicationName() : titre);
+}
+
+void TEcranPrincipalRelais::FormShow()
+{
+    AfficherTitreFenetre();
     // In service, the users panel opens below.
     AfficherPanneauOuImage();
     AppliquerSurveillance();

@@ -6,6 +6,7 @@
 // connection sequence. Every command first asks the administrator authentication for access
 // (granted while none exists); while the lock is closed the panels are hidden behind the
 // picture. It takes the headless main window's place when a display exists.
+#include "platform/Ressources.h"
 #include "relay/I_FenetresRelais.h"
 #include "relay/I_InfosServeurDonnee.h"
 #include "session/I_ActivationServeur.h"
@@ -25,6 +26,7 @@ class IPersonnalisationRelais;
 class IVerrouillageAdministrationAuthentification;
 class QAction;
 class QLabel;
+class QMenu;
 class QWidget;
 class TBandeauTitre;
 class TBoutonImage;
@@ -74,7 +76,8 @@ public:
     void Activer(bool aActive) override { setEnabled(aActive); }
     bool Visible() const override { return isVisible(); }
 
-    void DefinirTitreRelais(const QString &aTitre);
+    // The title of the band (the window's own by default); kept across changes of language.
+    void DefinirTitreRelais(const TRessourceTexte &aTitre);
     // One step of the connection sequence (the application's idle work); a step that acted
     // sets aDone false.
     void Idle(QObject *aSender, bool &aDone);
@@ -114,6 +117,9 @@ protected:
 
 private:
     void FormCreate();
+    // Every caption, menu, hint and label again, from the current language.
+    void Retraduire();
+    void AfficherTitreFenetre();
     void CreerMenus();
     void CreerBandeau();
     QWidget *CreerCorps();
@@ -146,6 +152,11 @@ private:
     void DesactiverServeur();
 
     TContexteEcranPrincipal FContexte;
+    const TRessourceTexte *FTitreRelais = nullptr;
+    QMenu *FMenuFichier = nullptr;
+    QMenu *FMenuAide = nullptr;
+    QAction *FCmdQuitter = nullptr;
+    QAction *FCmdAPropos = nullptr;
     TPanelArrondi *FBordure = nullptr;
     TBandeauTitre *FBandeau = nullptr;
     TPanelSkin *FPanelInfosBase = nullptr;

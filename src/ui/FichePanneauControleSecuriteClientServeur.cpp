@@ -1,6 +1,7 @@
 #include "ui/FichePanneauControleSecuriteClientServeur.h"
 
 #include "platform/Ressources.h"
+#include "platform/Retraduction.h"
 #include "ui/Const_FenetresSecurite.h"
 #include "ui/ModeleConnexionsSecurite.h"
 #include "ui/skin/BoutonSkin.h"
@@ -41,9 +42,9 @@ TFichePanneauControleSecuriteClientServeur::TFichePanneauControleSecuriteClientS
       FModeleConnexions(new TModeleConnexionsSecurite(FAffichage, this)),
       FModeleSaturations(new TModeleSaturationsSecurite(FAffichage, this)),
       FLabelDernieres(LabelGras(QString(), this)), FLabelRappel(new QLabel(this)),
-      FBtnRafraichir(new TBoutonSkin(platform::Texte(ressources::PC_Rafraichir), this)),
-      FBtnDebloquer(new TBoutonSkin(platform::Texte(ressources::PC_Debloquer), this)),
-      FListeConnexions(new TListeSkin(this)), FListeSaturations(new TListeSkin(this))
+      FBtnRafraichir(new TBoutonSkin(QString(), this)),
+      FBtnDebloquer(new TBoutonSkin(QString(), this)), FListeConnexions(new TListeSkin(this)),
+      FListeSaturations(new TListeSkin(this))
 {
     FListeConnexions->setModel(FModeleConnexions);
     FListeConnexions->DefinirLargeurs({94, 240, 54, 68});
@@ -64,23 +65,35 @@ TFichePanneauControleSecuriteClientServeur::TFichePanneauControleSecuriteClientS
 
     auto *disposition = new QVBoxLayout(this);
     disposition->addLayout(haut);
-    disposition->addWidget(new QLabel(platform::Texte(ressources::PC_AdressesConnectees), this));
+    FLabelConnectees = new QLabel(this);
+    disposition->addWidget(FLabelConnectees);
     disposition->addWidget(FListeConnexions, 3);
     disposition->addLayout(bas);
     disposition->addSpacing(8);
     disposition->addWidget(FLabelRappel);
-    disposition->addWidget(LabelGras(platform::Texte(ressources::PC_DernieresSaturations), this));
+    FLabelSaturations = LabelGras(QString(), this);
+    disposition->addWidget(FLabelSaturations);
     disposition->addWidget(FListeSaturations, 1);
 
     connect(FBtnRafraichir, &QPushButton::clicked, this, [this] { Rafraichir(); });
     connect(FBtnDebloquer, &QPushButton::clicked, this, [this] { DebloquerIPSuspendues(); });
-    DefinirNiveauSecurite(3);
+    platform::SurChangementDeLangue(this, [this] { Retraduire(); });
+}
+
+void TFichePanneauControleSecuriteClientServeur::Retraduire()
+{
+    FBtnRafraichir->setText(platform::Texte(ressources::PC_Rafraichir));
+    FBtnDebloquer->setText(platform::Texte(ressources::PC_Debloquer));
+    FLabelConnectees->setText(platform::Texte(ressources::PC_AdressesConnectees));
+    FLabelSaturations->setText(platform::Texte(ressources::PC_DernieresSaturations));
+    DefinirNiveauSecurite(FNiveau);
 }
 
 void TFichePanneauControleSecuriteClientServeur::DefinirNiveauSecurite(qint32 aNiveau)
 {
     if (aNiveau < 1 || aNiveau > 4)
         return;
+    FNiveau = aNiveau;
     const TTextesNiveau &textes = TEXTES_NIVEAUX[aNiveau - 1];
     FLabelRappel->setText(platform::Texte(textes.Rappel));
     FLabelDernieres->setText(platform::Texte(textes.Dernieres));

@@ -47,12 +47,17 @@ public:
     TBoutonSkin *BtnDebloquer() const { return FBtnDebloquer; }
 
 private:
+    // Every button and label again, from the current language.
+    void Retraduire();
     IBlackListageServeur *FServeur;
     TAffichageConnexions FAffichage;
     TModeleConnexionsSecurite *FModeleConnexions;
     TModeleSaturationsSecurite *FModeleSaturations;
     QLabel *FLabelDernieres;
     QLabel *FLabelRappel;
+    QLabel *FLabelConnectees = nullptr;
+    QLabel *FLabelSaturations = nullptr;
+    qint32 FNiveau = 3;
     TBoutonSkin *FBtnRafraichir;
     TBoutonSkin *FBtnDebloquer;
     TListeSkin *FListeConnexions;

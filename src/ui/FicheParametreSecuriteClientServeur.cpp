@@ -1,6 +1,7 @@
 #include "ui/FicheParametreSecuriteClientServeur.h"
 
 #include "platform/Ressources.h"
+#include "platform/Retraduction.h"
 #include "security/I_AdminParametresSecuriteClientServeur.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
@@ -65,16 +66,17 @@ TListeAdressesSecurite *ListeDansGroupe(QBoxLayout *aDisposition, TListeAdresses
     aDisposition->addWidget(aListe, 1);
     return aListe;
 }
+const TRessourceTexte *const LEGENDES_NIVEAUX[] = {&ressources::PS_Desactive,
+                                                   &ressources::PS_Faible, &ressources::PS_Moyen,
+                                                   &ressources::PS_Eleve};
 } // namespace
 
 TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(
     TServeurSecurite aServeur, bool aEditionRelais, QWidget *aParent)
     : QWidget(aParent), FServeur(aServeur.Facette<IActivationServeur>()),
       FEditionRelais(aEditionRelais), FBandeau(new TBandeauTitre(this)),
-      FBtnAide(new TBoutonSkin(Texte(ressources::PS_Aide), FBandeau)),
-      FOnglets(new QTabWidget(this))
+      FBtnAide(new TBoutonSkin(QString(), FBandeau)), FOnglets(new QTabWidget(this))
 {
-    FBandeau->DefinirTitre(Texte(ressources::PS_Titre));
     FBandeau->DefinirTaillePolice(10);
     FBandeau->setFixedHeight(HAUTEUR_TITRE);
     FBtnAide->setFixedSize(22, 20);
@@ -84,8 +86,8 @@ TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(
     FPanneau = new TFichePanneauControleSecuriteClientServeur(
         aServeur.Facette<IBlackListageServeur>(), FOnglets);
     FPanneau->SurDemandeRafraichissement = [this] { RemplirPanneau(); };
-    FOnglets->addTab(CreerOngletAdresses(), Texte(ressources::PS_OngletAdresses));
-    FOnglets->addTab(FPanneau, Texte(ressources::PS_OngletConnexions));
+    FOnglets->addTab(CreerOngletAdresses(), QString());
+    FOnglets->addTab(FPanneau, QString());
 
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +101,28 @@ TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(
     FCurseur->setValue(3);
     AfficherNiveau(3);
     Charger();
+    platform::SurChangementDeLangue(this, [this] { Retraduire(); });
+}
+
+void TFicheParametreSecuriteClientServeur::Retraduire()
+{
+    FBtnAide->setText(Texte(ressources::PS_Aide));
+    FBandeau->DefinirTitre(Texte(ressources::PS_Titre));
+    FOnglets->setTabText(OngletAdresses, Texte(ressources::PS_OngletAdresses));
+    FOnglets->setTabText(OngletConnexions, Texte(ressources::PS_OngletConnexions));
+    FGroupePrivilegiees->setTitle(Texte(ressources::PS_PrivilegierAdresses));
+    FGroupeFiltrage->setTitle(Texte(ressources::PS_FiltrageApplications));
+    FLabelServeurHttp->setText(Texte(ressources::PS_ConnecterQuarimoNet));
+    FCaseServeurHttp->setText(Texte(ressources::PS_InterdireClient));
+    FLabelRelais->setText(Texte(ressources::PS_ConnecterRelais));
+    FCaseRelais->setText(Texte(ressources::PS_InterdireClient));
+    FGroupeControlees->setTitle(Texte(ressources::PS_AdressesControlees));
+    FRadioInterdiction->setText(Texte(ressources::PS_GererParInterdiction));
+    FRadioAutorisation->setText(Texte(ressources::PS_GererParAutorisation));
+    FGroupeNiveau->setTitle(Texte(ressources::PS_ControleAdresses));
+    for (int i = 0; i < 4; ++i)
+        FLegendes[i]->setText(Texte(*LEGENDES_NIVEAUX[i]));
+    AfficherNiveau(FCurseur->value());
 }
 
 TFicheParametreSecuriteClientServeur::~TFicheParametreSecuriteClientServeur() = default;
@@ -114,42 +138,42 @@ QWidget *TFicheParametreSecuriteClientServeur::CreerOngletAdresses()
     auto *onglet = new QWidget;
     auto *disposition = new QHBoxLayout(onglet);
 
-    FGroupePrivilegiees = new QGroupBox(Texte(ressources::PS_PrivilegierAdresses), onglet);
+    FGroupePrivilegiees = new QGroupBox(onglet);
     auto *dispPrivilegiees = new QVBoxLayout(FGroupePrivilegiees);
     FListePrivilegiee = ListeDansGroupe(
         dispPrivilegiees,
         new TListeAdressesSecurite(FSaisie, ParametreSecuriteClientServeur_AdressePrivilegiee));
     FListePrivilegiee->DefinirCouleur(BLEU);
 
-    FGroupeFiltrage = new QGroupBox(Texte(ressources::PS_FiltrageApplications), onglet);
+    FGroupeFiltrage = new QGroupBox(onglet);
     FGroupeFiltrage->setCheckable(true);
     auto *dispFiltrage = new QVBoxLayout(FGroupeFiltrage);
-    FLabelServeurHttp = new QLabel(Texte(ressources::PS_ConnecterQuarimoNet));
+    FLabelServeurHttp = new QLabel;
     dispFiltrage->addWidget(FLabelServeurHttp);
     FListeServeurHttp = ListeDansGroupe(
         dispFiltrage,
         new TListeAdressesSecurite(FSaisie, ParametreSecuriteClientServeur_AdresseServeurHttp));
-    FCaseServeurHttp = new QCheckBox(Texte(ressources::PS_InterdireClient));
+    FCaseServeurHttp = new QCheckBox;
     dispFiltrage->addWidget(FCaseServeurHttp);
-    FLabelRelais = new QLabel(Texte(ressources::PS_ConnecterRelais));
+    FLabelRelais = new QLabel;
     dispFiltrage->addWidget(FLabelRelais);
     FListeRelais = ListeDansGroupe(
         dispFiltrage,
         new TListeAdressesSecurite(FSaisie, ParametreSecuriteClientServeur_AdresseRelais));
-    FCaseRelais = new QCheckBox(Texte(ressources::PS_InterdireClient));
+    FCaseRelais = new QCheckBox;
     dispFiltrage->addWidget(FCaseRelais);
     // The relay does not filter the relays that connect to it.
     for (QWidget *w : {static_cast<QWidget *>(FLabelRelais), static_cast<QWidget *>(FListeRelais),
                        static_cast<QWidget *>(FCaseRelais)})
         w->setHidden(FEditionRelais);
 
-    FGroupeControlees = new QGroupBox(Texte(ressources::PS_AdressesControlees), onglet);
+    FGroupeControlees = new QGroupBox(onglet);
     auto *dispControlees = new QVBoxLayout(FGroupeControlees);
     FListeControlee = ListeDansGroupe(
         dispControlees,
         new TListeAdressesSecurite(FSaisie, ParametreSecuriteClientServeur_AdresseInderdite));
-    FRadioInterdiction = new QRadioButton(Texte(ressources::PS_GererParInterdiction));
-    FRadioAutorisation = new QRadioButton(Texte(ressources::PS_GererParAutorisation));
+    FRadioInterdiction = new QRadioButton;
+    FRadioAutorisation = new QRadioButton;
     dispControlees->addWidget(FRadioInterdiction);
     dispControlees->addWidget(FRadioAutorisation);
 
@@ -176,14 +200,11 @@ QWidget *TFicheParametreSecuriteClientServeur::CreerOngletAdresses()
 
 QGroupBox *TFicheParametreSecuriteClientServeur::CreerGroupeNiveau()
 {
-    FGroupeNiveau = new QGroupBox(Texte(ressources::PS_ControleAdresses), this);
+    FGroupeNiveau = new QGroupBox(this);
     auto *disposition = new QGridLayout(FGroupeNiveau);
-    static const TRessourceTexte *const legendes[] = {&ressources::PS_Desactive,
-                                                      &ressources::PS_Faible, &ressources::PS_Moyen,
-                                                      &ressources::PS_Eleve};
     auto *dispLegendes = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        FLegendes[i] = new QLabel(Texte(*legendes[i]));
+        FLegendes[i] = new QLabel;
         FLegendes[i]->setAlignment(i == 0   ? Qt::AlignLeft
                                    : i == 3 ? Qt::AlignRight
                                             : Qt::AlignHCenter);

@@ -69,6 +69,8 @@ public:
     TFichePanneauControleSecuriteClientServeur *Panneau() const { return FPanneau; }
 
 private:
+    // Every caption, tab, label and level text again, from the current language.
+    void Retraduire();
     QWidget *CreerOngletAdresses();
     QGroupBox *CreerGroupeNiveau();
     void Charger();

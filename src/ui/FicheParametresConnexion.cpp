@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/I_BoiteMessage.h"
+#include "platform/Retraduction.h"
 #include "relay/I_AdministrationGestionPublication.h"
 #include "session/I_ActivationServeur.h"
 #include "ui/Const_Fenetres.h"
@@ -37,9 +38,9 @@ constexpr int LARGEUR_LIBELLE_PORT = 220;
 constexpr int LONGUEUR_SAISIE = 30;
 constexpr int MARGE_HAUT_BOUTON = 10;
 
-QLabel *Commentaire(const QString &aTexte, QWidget *aParent)
+QLabel *Commentaire(QWidget *aParent)
 {
-    auto *label = new QLabel(aTexte, aParent);
+    auto *label = new QLabel(aParent);
     label->setWordWrap(true);
     QFont police = label->font();
     police.setItalic(true);
@@ -55,7 +56,6 @@ TFicheParametresConnexion::TFicheParametresConnexion(
 {
     setObjectName(QStringLiteral("PanelParametresConnexion"));
     FTitre = new TBandeauTitre(this);
-    FTitre->DefinirTitre(QStringLiteral(" ") + Texte(ressources::FE_ParametresConnexion));
     FTitre->DefinirTaillePolice(10);
     FTitre->setFixedHeight(HAUTEUR_TITRE);
 
@@ -67,8 +67,8 @@ TFicheParametresConnexion::TFicheParametresConnexion(
     dispCentre->addWidget(CreerGroupePort(PortTcp));
 
     // Kept for the settings it passes on, never shown.
-    FGroupBoxOptions = new QGroupBox(Texte(ressources::PC_Options), centre);
-    FCBChargerBase = new QCheckBox(Texte(ressources::PC_ChargerBase), FGroupBoxOptions);
+    FGroupBoxOptions = new QGroupBox(centre);
+    FCBChargerBase = new QCheckBox(FGroupBoxOptions);
     (new QVBoxLayout(FGroupBoxOptions))->addWidget(FCBChargerBase);
     FGroupBoxOptions->hide();
     connect(FCBChargerBase, &QCheckBox::clicked, this, [this] { CBChargerBaseClick(); });
@@ -84,6 +84,25 @@ TFicheParametresConnexion::TFicheParametresConnexion(
 
     AfficherAdresses(AdressesIPv4Machine());
     RafraichirAffichage();
+    platform::SurChangementDeLangue(this, [this] { Retraduire(); });
+}
+
+void TFicheParametresConnexion::Retraduire()
+{
+    FTitre->DefinirTitre(QStringLiteral(" ") + Texte(ressources::FE_ParametresConnexion));
+    FGroupBoxOptions->setTitle(Texte(ressources::PC_Options));
+    FCBChargerBase->setText(Texte(ressources::PC_ChargerBase));
+    FLabelMessage->setText(Texte(ressources::PC_ArretNecessaire));
+    FBtnDefaut->setText(Texte(ressources::PC_Reinitialiser));
+    for (const int tag : {int(PortUdp), int(PortTcp)}) {
+        FLabelsPort[tag]->setText(
+            Texte(tag == PortUdp ? ressources::PC_PortEcouteUDP : ressources::PC_PortEcouteTCP));
+        FLabelsCommentaire[tag]->setText(
+            Texte(tag == PortUdp ? ressources::PC_CommentaireUDP : ressources::PC_CommentaireTCP));
+    }
+    FLabelPortTCP->setText(Texte(ressources::PC_PortTCP));
+    FLabelAdresseIP->setText(
+        Texte(FListAdressesIp->count() < 2 ? ressources::PC_AdresseIP : ressources::PC_AdressesIP));
 }
 
 TFicheParametresConnexion::~TFicheParametresConnexion()
@@ -99,10 +118,10 @@ QWidget *TFicheParametresConnexion::CreerPanelHaut()
     auto *haut = new QWidget(this);
     auto *disposition = new QHBoxLayout(haut);
     disposition->setContentsMargins(12, MARGE_HAUT_BOUTON, 12, 4);
-    FLabelMessage = new QLabel(Texte(ressources::PC_ArretNecessaire), haut);
+    FLabelMessage = new QLabel(haut);
     FLabelMessage->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     FLabelMessage->setWordWrap(true);
-    FBtnDefaut = new TBoutonSkin(Texte(ressources::PC_Reinitialiser), haut);
+    FBtnDefaut = new TBoutonSkin(QString(), haut);
     connect(FBtnDefaut, &QPushButton::clicked, this, [this] { BtnDefautClick(); });
     disposition->addWidget(FLabelMessage, 1, Qt::AlignVCenter);
     disposition->addWidget(FBtnDefaut, 0, Qt::AlignTop | Qt::AlignRight);
@@ -117,9 +136,7 @@ QWidget *TFicheParametresConnexion::CreerGroupePort(int aTag)
     auto *grille = new QGridLayout(groupe);
     grille->setHorizontalSpacing(10);
     grille->setColumnStretch(2, 1);
-    FLabelsPort[aTag] = new QLabel(
-        Texte(aTag == PortUdp ? ressources::PC_PortEcouteUDP : ressources::PC_PortEcouteTCP),
-        groupe);
+    FLabelsPort[aTag] = new QLabel(groupe);
     QFont gras = FLabelsPort[aTag]->font();
     gras.setBold(true);
     FLabelsPort[aTag]->setFont(gras);
@@ -131,9 +148,7 @@ QWidget *TFicheParametresConnexion::CreerGroupePort(int aTag)
     connect(valeur, &TPanelValeur::Presse, this, [this] { SortieSiEnSaisie(); });
     connect(valeur, &TPanelValeur::Clique, this, [this, aTag] { PanelSaisiePortClick(aTag); });
     FPanelsPort[aTag] = valeur;
-    FLabelsCommentaire[aTag] = Commentaire(
-        Texte(aTag == PortUdp ? ressources::PC_CommentaireUDP : ressources::PC_CommentaireTCP),
-        groupe);
+    FLabelsCommentaire[aTag] = Commentaire(groupe);
     grille->addWidget(FLabelsPort[aTag], 0, 0);
     grille->addWidget(valeur, 0, 1);
     grille->addWidget(FLabelsCommentaire[aTag], 1, 0, 1, 3);
@@ -153,7 +168,7 @@ QWidget *TFicheParametresConnexion::CreerAdresses()
     FListAdressesIp->setFixedSize(180, 70);
     connect(FListAdressesIp, &QListWidget::itemClicked, this,
             [this] { ListAdressesIpListBoxClick(); });
-    FLabelPortTCP = new QLabel(Texte(ressources::PC_PortTCP), adresses);
+    FLabelPortTCP = new QLabel(adresses);
     FLabelValeurPortTCP = new QLabel(adresses);
     QFont gras = FLabelValeurPortTCP->font();
     gras.setBold(true);
@@ -185,10 +200,10 @@ QStringList TFicheParametresConnexion::AdressesIPv4Machine()
 
 void TFicheParametresConnexion::AfficherAdresses(const QStringList &aAdresses)
 {
-    FLabelAdresseIP->setText(
-        Texte(aAdresses.size() < 2 ? ressources::PC_AdresseIP : ressources::PC_AdressesIP));
     FListAdressesIp->clear();
     FListAdressesIp->addItems(aAdresses);
+    FLabelAdresseIP->setText(
+        Texte(aAdresses.size() < 2 ? ressources::PC_AdresseIP : ressources::PC_AdressesIP));
 }
 
 // ---------------------------------------------------------------- state

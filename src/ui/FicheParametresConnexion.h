@@ -69,6 +69,8 @@ protected:
     bool eventFilter(QObject *aObjet, QEvent *aEvenement) override;
 
 private:
+    // Every caption and label again, from the current language.
+    void Retraduire();
     QWidget *CreerPanelHaut();
     QWidget *CreerGroupePort(int aTag);
     QWidget *CreerAdresses();

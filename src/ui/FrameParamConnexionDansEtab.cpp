@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/Horloge.h"
 #include "platform/I_BoiteMessage.h"
+#include "platform/Retraduction.h"
 #include "relay/I_GestionClient.h"
 #include "relay/I_PersonnalisationRelais.h"
 #include "relay/OvClientRelais.h"
@@ -44,7 +45,7 @@ TPanelSkin *PanelTitre(const TRessourceTexte &aTitre, QWidget *aParent, QHBoxLay
     auto *panel = new TPanelSkin(aParent);
     aLigne = new QHBoxLayout(panel);
     aLigne->setContentsMargins(8, 3, MARGE_BOUTON_DEFAUT, 3);
-    auto *titre = new QLabel(platform::Texte(aTitre), panel);
+    auto *titre = platform::TexteTraduit(new QLabel(panel), aTitre);
     QFont gras = titre->font();
     gras.setBold(true);
     titre->setFont(gras);
@@ -114,8 +115,7 @@ void TFrameParamConnexionDansEtab::Construire()
     FSaisiePortUdp->setFixedWidth(LARGEUR_SAISIE_PORT);
     connect(FSaisiePortUdp, &QLineEdit::editingFinished, this,
             [this] { ValiderPortUdp(FSaisiePortUdp->text()); });
-    FBtnDefaut = new TBoutonSkin(platform::Texte(ressources::EC_ReinitialiserPortUdp),
-                                 FPanelArrondiListeServeursUDP);
+    FBtnDefaut = new TBoutonSkin(QString(), FPanelArrondiListeServeursUDP);
     connect(FBtnDefaut, &QPushButton::clicked, this, [this] { BtnDefautClick(); });
     ligneUdp->addWidget(FSaisiePortUdp);
     ligneUdp->addStretch();
@@ -160,9 +160,8 @@ void TFrameParamConnexionDansEtab::Construire()
     auto *boutons = new QHBoxLayout;
     boutons->setContentsMargins(0, 0, 0, 0);
     boutons->addStretch();
-    FBtnCreerRaccourci =
-        new TBoutonSkin(platform::Texte(ressources::EC_CreerRaccourci), FPanelPrincipal);
-    FBtnConnexion = new TBoutonSkin(platform::Texte(ressources::EC_SeConnecter), FPanelPrincipal);
+    FBtnCreerRaccourci = new TBoutonSkin(QString(), FPanelPrincipal);
+    FBtnConnexion = new TBoutonSkin(QString(), FPanelPrincipal);
     FBtnConnexion->setDefault(true);
     connect(FBtnCreerRaccourci, &QPushButton::clicked, this, [this] { BtnCreerRaccourciClick(); });
     connect(FBtnConnexion, &QPushButton::clicked, this, [this] { SeConnecter(); });
@@ -174,7 +173,15 @@ void TFrameParamConnexionDansEtab::Construire()
                               static_cast<TListeSkin *>(FListeConnexionsDirectes)})
         connect(liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, liste] { SurSelection(liste); });
+    platform::SurChangementDeLangue(this, [this] { Retraduire(); });
     Recharger();
+}
+
+void TFrameParamConnexionDansEtab::Retraduire()
+{
+    FBtnDefaut->setText(platform::Texte(ressources::EC_ReinitialiserPortUdp));
+    FBtnCreerRaccourci->setText(platform::Texte(ressources::EC_CreerRaccourci));
+    FBtnConnexion->setText(platform::Texte(ressources::EC_SeConnecter));
 }
 
 // ---------------------------------------------------------------- client

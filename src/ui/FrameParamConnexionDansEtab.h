@@ -55,6 +55,8 @@ public:
     QWidget *PanelPrincipal() const { return FPanelPrincipal; }
 
 private:
+    // The buttons' captions again, from the current language.
+    void Retraduire();
     void Construire();
     TOvClientRelais *Client() const;
     bool UdpActif() const;

@@ -1,5 +1,6 @@
 #include "ui/FrameParamConnexionHorsEtab.h"
 
+#include "platform/Retraduction.h"
 #include "relay/I_GestionClient.h"
 #include "relay/I_PersonnalisationRelais.h"
 #include "relay/OvClientRelais.h"
@@ -31,7 +32,7 @@ TFrameParamConnexionHorsEtab::TFrameParamConnexionHorsEtab(TEcranClient &aEcran,
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(10, 10, 10, 10);
     disposition->setSpacing(12);
-    FLabelCommentaire = new QLabel(platform::Texte(ressources::EC_Commentaire), this);
+    FLabelCommentaire = platform::TexteTraduit(new QLabel(this), ressources::EC_Commentaire);
     QFont gras = FLabelCommentaire->font();
     gras.setBold(true);
     FLabelCommentaire->setFont(gras);
@@ -60,9 +61,9 @@ QWidget *TFrameParamConnexionHorsEtab::CreerEtablissement(int aNumero)
     grille->setContentsMargins(14, 10, 14, 12);
     grille->setHorizontalSpacing(10);
     grille->setVerticalSpacing(6);
-    auto *titre = new QLabel(platform::Texte(aNumero == 1 ? ressources::EC_PremierEtablissement
-                                                          : ressources::EC_DeuxiemeEtablissement),
-                             panel);
+    auto *titre = platform::TexteTraduit(new QLabel(panel),
+                                         aNumero == 1 ? ressources::EC_PremierEtablissement
+                                                      : ressources::EC_DeuxiemeEtablissement);
     titre->setObjectName(QStringLiteral("LabelEtablissement%1").arg(aNumero));
     QFont gras = titre->font();
     gras.setBold(true);
@@ -82,7 +83,7 @@ QWidget *TFrameParamConnexionHorsEtab::CreerEtablissement(int aNumero)
         {ressources::EC_Description, e.Description, LONGUEUR_DESCRIPTION, "EditDescription"}};
     int ligne = 1;
     for (const auto &champ : champs) {
-        grille->addWidget(new QLabel(platform::Texte(champ.Libelle), panel), ligne, 0);
+        grille->addWidget(platform::TexteTraduit(new QLabel(panel), champ.Libelle), ligne, 0);
         champ.Champ = new QLineEdit(panel);
         champ.Champ->setObjectName(QLatin1String(champ.Nom) + QString::number(aNumero));
         champ.Champ->setMaxLength(champ.Longueur);
@@ -92,7 +93,8 @@ QWidget *TFrameParamConnexionHorsEtab::CreerEtablissement(int aNumero)
     }
     e.Port->setMaximumWidth(120);
     grille->setColumnStretch(1, 1);
-    e.Bouton = new TBoutonSkin(platform::Texte(ressources::EC_SeConnecter), panel);
+    e.Bouton =
+        platform::TexteTraduit(new TBoutonSkin(QString(), panel), ressources::EC_SeConnecter);
     e.Bouton->setObjectName(QStringLiteral("ButtonConnecter%1").arg(aNumero));
     connect(e.Bouton, &QPushButton::clicked, this,
             [this, aNumero] { ButtonConnecterClick(aNumero); });

@@ -1,6 +1,7 @@
 #include "ui/FrameUtilisateurConnecte.h"
 
 #include "platform/I_BoiteMessage.h"
+#include "platform/Retraduction.h"
 #include "transport/Type_ClientIP.h"
 #include "ui/CellulesUtilisateurConnecte.h"
 #include "ui/Const_Fenetres.h"
@@ -30,8 +31,11 @@ TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(
 
     FListe->setModel(FModele);
     FListe->setItemDelegate(new TDelegueUtilisateurConnecte(FListe));
-    FListe->EnTete()->DefinirBandeaux(
-        {{platform::Texte(ressources::UC_Connexion), CUC_Etat, CUC_Duree}});
+    // The column titles and cells are the model's, retranslated with it.
+    platform::SurChangementDeLangue(this, [this] {
+        FListe->EnTete()->DefinirBandeaux(
+            {{platform::Texte(ressources::UC_Connexion), CUC_Etat, CUC_Duree}});
+    });
     QList<int> largeurs;
     for (int colonne = 0; colonne < CUC_NombreColonnes; ++colonne)
         largeurs << cellules::LargeurColonne(colonne);

@@ -1,5 +1,6 @@
 #include "ui/FrameUtilisateursConnectesServeur.h"
 
+#include "platform/Retraduction.h"
 #include "ui/ActionUtilisateursConnectesServeur.h"
 #include "ui/CellulesUtilisateurConnecte.h"
 #include "ui/Const_Fenetres.h"
@@ -28,7 +29,8 @@ TFrameUtilisateursConnectesServeur::TFrameUtilisateursConnectesServeur(
     : QWidget(aParent), FTitre(new TBandeauTitre(this)),
       FFrame(new TFrameUtilisateurConnecte(std::move(aAction), this))
 {
-    FTitre->DefinirTitre(platform::Texte(ressources::UC_TitreListe));
+    platform::SurChangementDeLangue(
+        this, [this] { FTitre->DefinirTitre(platform::Texte(ressources::UC_TitreListe)); });
     FTitre->DefinirTaillePolice(10);
     FTitre->setFixedHeight(HAUTEUR_TITRE);
     auto *disposition = new QVBoxLayout(this);

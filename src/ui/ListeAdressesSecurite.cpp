@@ -3,6 +3,7 @@
 #include "platform/I_BoiteMessage.h"
 #include "ui/Const_FenetresSecurite.h"
 #include "ui/DelegueLongueurMax.h"
+#include "ui/RetraductionModele.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -19,6 +20,7 @@ public:
     explicit TModeleListeAdresses(TListeAdressesSecurite &aListe)
         : QAbstractTableModel(&aListe), FListe(aListe)
     {
+        ui::RetraduireAuChangementDeLangue(this);
     }
 
     void Reconstruire()

@@ -4,6 +4,7 @@
 #include "settings/XiServeursIP.h"
 #include "ui/Const_EcranClient.h"
 #include "ui/DelegueLongueurMax.h"
+#include "ui/RetraductionModele.h"
 #include "ui/SaisiePort.h"
 
 #include <QAbstractTableModel>
@@ -50,6 +51,7 @@ public:
     explicit TModeleServeursIP(TListeServeursIP &aListe)
         : QAbstractTableModel(&aListe), FListe(aListe)
     {
+        ui::RetraduireAuChangementDeLangue(this);
     }
 
     void Reconstruire()

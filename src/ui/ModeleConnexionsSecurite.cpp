@@ -2,6 +2,7 @@
 
 #include "platform/Ressources.h"
 #include "ui/Const_FenetresSecurite.h"
+#include "ui/RetraductionModele.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,6 +16,7 @@ TModeleConnexionsSecurite::TModeleConnexionsSecurite(const TAffichageConnexions 
                                                      QObject *aParent)
     : QAbstractTableModel(aParent), FAffichage(aAffichage)
 {
+    ui::RetraduireAuChangementDeLangue(this);
 }
 
 void TModeleConnexionsSecurite::DefinirTri(TypeTriConnexions aTri)
@@ -112,6 +114,7 @@ TModeleSaturationsSecurite::TModeleSaturationsSecurite(const TAffichageConnexion
                                                        QObject *aParent)
     : QAbstractTableModel(aParent), FAffichage(aAffichage)
 {
+    ui::RetraduireAuChangementDeLangue(this);
 }
 
 void TModeleSaturationsSecurite::Reconstruire()

@@ -4,6 +4,7 @@
 #include "relay/OvClientRelais.h"
 #include "transport/XiServeurPresent.h"
 #include "ui/Const_EcranClient.h"
+#include "ui/RetraductionModele.h"
 
 #include <QFont>
 
@@ -19,7 +20,10 @@ TypeVersion QuatreNombres(TypeVersion aVersion)
 
 } // namespace
 
-TModeleServeursPresents::TModeleServeursPresents(QObject *aParent) : QAbstractTableModel(aParent) {}
+TModeleServeursPresents::TModeleServeursPresents(QObject *aParent) : QAbstractTableModel(aParent)
+{
+    ui::RetraduireAuChangementDeLangue(this);
+}
 
 void TModeleServeursPresents::Remplir(const TXiServeurPresent *aTable)
 {

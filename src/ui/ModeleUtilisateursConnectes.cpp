@@ -6,6 +6,7 @@
 #include "ui/CellulesUtilisateurConnecte.h"
 #include "ui/Const_Fenetres.h"
 #include "ui/I_ActionAffichageUtilisateurConnecte.h"
+#include "ui/RetraductionModele.h"
 
 #include <QFont>
 
@@ -17,6 +18,7 @@ TModeleUtilisateursConnectes::TModeleUtilisateursConnectes(QObject *aParent)
             guids::IInformationApplication);
         return information ? information->CodeProduit() : QString();
     };
+    ui::RetraduireAuChangementDeLangue(this);
 }
 
 int TModeleUtilisateursConnectes::rowCount(const QModelIndex &aParent) const

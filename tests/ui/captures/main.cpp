@@ -1,6 +1,7 @@
 // zebcaptures: draws each window of the relay in a known state, off-screen, and writes one
 // PNG per window into the folder given (build/screenshots by default), so that anyone can
 // look at them without a display.
+#include "Const_Application.h"
 #include "InformationApplicationZeb.h"
 #include "ListeFigee.h"
 #include "RelaisEnMemoire.h"
@@ -19,6 +20,7 @@
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 #include "shell/MulticastEvent.h"
+#include "translation/ChangementDeLangue.h"
 #include "transport/CommunicationUdpClient.h"
 #include "transport/CommunicationUdpServeur.h"
 #include "ui/BoiteAPropos.h"
@@ -87,7 +89,7 @@ void EcransPrincipaux()
     TMulticastEventsManager evenements;
     auto verrou = std::make_shared<TAuthentificationZEB>(&evenements, nullptr, true);
     TEcranPrincipalRelais ecran(Contexte(relais, evenements, verrou));
-    ecran.DefinirTitreRelais(QStringLiteral("Relais ZEB"));
+    ecran.DefinirTitreRelais(ressources::RelaisZEB);
     ecran.show();
     Enregistrer(ecran, QStringLiteral("ecran-principal-arrete"));
 
@@ -259,6 +261,25 @@ void EcransClient()
     RecreerServeursIP();
 }
 
+// The main window once a language module is applied to it while it is open, as a school
+// abroad sees it.
+void EcranPrincipalDansLaLangue(const QString &aModule)
+{
+    TRelaisEnMemoire relais;
+    TMulticastEventsManager evenements;
+    auto verrou = std::make_shared<TAuthentificationZEB>(&evenements, nullptr, true);
+    TEcranPrincipalRelais ecran(Contexte(relais, evenements, verrou));
+    ecran.DefinirTitreRelais(ressources::RelaisZEB);
+    ecran.show();
+    if (!TChangementDeLangue::ChargerModuleDeRessources(aModule)) {
+        std::fprintf(stderr, "cannot load the language module %s\n", qUtf8Printable(aModule));
+        ++Echecs;
+        return;
+    }
+    Enregistrer(ecran, QStringLiteral("ecran-principal-en"));
+    TChangementDeLangue::DechargerModule();
+}
+
 void APropos()
 {
     const auto boite = ui::CreerBoiteAPropos();
@@ -290,5 +311,8 @@ int main(int argc, char **argv)
     Boites();
     EcransClient();
     APropos();
+    // ZEB_MODULE_LANGUE: a language module (.qm) to draw the main window in as well.
+    if (const QString module = qEnvironmentVariable("ZEB_MODULE_LANGUE"); !module.isEmpty())
+        EcranPrincipalDansLaLangue(module);
     return Echecs == 0 ? 0 : 1;
 }
