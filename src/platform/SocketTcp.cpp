@@ -2,6 +2,7 @@
 
 #include <QTcpSocket>
 #include <netdb.h>
+#include <sys/socket.h>
 
 namespace platform
 {
@@ -87,10 +88,30 @@ void DefinirAdresseEcouteTcp(const QHostAddress &aAdresse)
 
 qint64 EcrireSansBloquer(QTcpSocket &aSocket, const char *aDonnees, qint64 aTaille)
 {
-    const qint64 place = SEUIL_ECRITURE_SOCKET - aSocket.bytesToWrite();
-    if (place <= 0 || aTaille <= 0)
+    if (aTaille <= 0)
         return 0;
-    return aSocket.write(aDonnees, qMin(place, aTaille));
+    qint64 envoye = 0;
+    // Nothing waiting in the socket's own buffer: the bytes go to the system now, in one call.
+    // Through the buffer, each write would cost a write notification turned on and off and
+    // one more loop pass before it leaves.
+    const qintptr descripteur = aSocket.socketDescriptor();
+    if (aSocket.bytesToWrite() == 0 && descripteur >= 0) {
+        const ssize_t n =
+            ::send(int(descripteur), aDonnees, size_t(aTaille), MSG_NOSIGNAL | MSG_DONTWAIT);
+        // A failure other than a full system buffer is left to the socket's own write, which
+        // reports it as it always does.
+        if (n > 0)
+            envoye = qint64(n);
+        if (envoye == aTaille)
+            return envoye;
+    }
+    const qint64 place = SEUIL_ECRITURE_SOCKET - aSocket.bytesToWrite();
+    if (place <= 0)
+        return envoye;
+    const qint64 ecrit = aSocket.write(aDonnees + envoye, qMin(place, aTaille - envoye));
+    if (ecrit < 0)
+        return envoye > 0 ? envoye : -1;
+    return envoye + ecrit;
 }
 
 bool SocketConnecte(const QTcpSocket &aSocket)

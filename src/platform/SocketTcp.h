@@ -45,7 +45,9 @@ void DefinirAdresseEcouteTcp(const QHostAddress &aAdresse);
 inline constexpr qint64 SEUIL_ECRITURE_SOCKET = 256 * 1024;
 
 // Writes as much of aDonnees as the socket takes without growing its pending bytes beyond the
-// threshold; returns the count taken, -1 on failure.
+// threshold; returns the count taken, -1 on failure. When the socket has nothing pending, the
+// bytes are handed to the system at once (what it does not take waits in the socket's buffer,
+// behind nothing, so the order holds).
 qint64 EcrireSansBloquer(QTcpSocket &aSocket, const char *aDonnees, qint64 aTaille);
 
 // Whether the socket is open and connected.
