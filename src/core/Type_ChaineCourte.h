@@ -95,15 +95,21 @@ template <int NN> struct TypeChaineCourte {
         if (c.FLongueur > NN)
             throw Exception(FormaterTexte(platform::Texte(ressources::TR_ChaineCourteTropLongue),
                                           {int(c.FLongueur), NN}));
+        // The characters are read and written as one block: these records sit in every
+        // forwarded order's envelope.
+        const quint8 *octets = aLecteur.Prendre(2 * NN);
         for (int i = 0; i < NN; ++i)
-            c.FCaracteres[i] = i < c.FLongueur ? aLecteur.Lire16() : (aLecteur.Lire16(), 0);
+            c.FCaracteres[i] =
+                i < c.FLongueur ? char16_t(qFromLittleEndian<quint16>(octets + 2 * i)) : 0;
         return c;
     }
     void Ecrire(TEcrivainOctets &aEcrivain) const
     {
-        aEcrivain.Ecrire16(FLongueur);
-        for (int i = 0; i < NN; ++i)
-            aEcrivain.Ecrire16(i < FLongueur ? FCaracteres[i] : 0);
+        std::array<quint8, TailleOctets> octets{};
+        qToLittleEndian<quint16>(FLongueur, octets.data());
+        for (int i = 0; i < std::min<int>(FLongueur, NN); ++i)
+            qToLittleEndian<quint16>(FCaracteres[i], octets.data() + 2 + 2 * i);
+        aEcrivain.EcrireOctets(octets.data(), TailleOctets);
     }
 
     friend bool operator==(const TypeChaineCourte &, const TypeChaineCourte &) = default;

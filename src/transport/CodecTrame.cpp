@@ -8,7 +8,9 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <libdeflate.h>
 #include <new>
+#include <vector>
 #include <zlib.h>
 
 namespace
@@ -35,6 +37,13 @@ struct EtatInflation {
 
 constexpr qint64 kAllocationInitiale = 64 * 1024;
 
+// Messages up to this size are compressed whole by libdeflate (gathered into one block
+// first); larger ones stream through zlib, so that a users base is never held twice.
+constexpr qint64 kAssemblageMax = 1 << 20;
+// Inflated messages up to this size are tried whole by libdeflate first; a larger one, or any
+// input it refuses, goes through the zlib stream, which keeps the checks and error texts.
+constexpr qint64 kInflationRapideMax = 64 * 1024;
+
 } // namespace
 
 struct TCodecTrame::Flux {
@@ -42,11 +51,22 @@ struct TCodecTrame::Flux {
     z_stream Inflate{};
     bool DeflatePret = false;
     bool InflatePret = false;
+    libdeflate_compressor *Compresseur = nullptr;
+    libdeflate_decompressor *Decompresseur = nullptr;
+    // The message gathered for libdeflate, and its inflated form: kept between frames.
+    std::vector<quint8> Assemblage;
+    std::vector<quint8> Inflation;
     quint8 Rebut[16384];
     // The largest block the current decoding held.
     qint64 Volume = 0;
 
     void Noter(qint64 aTaille) { Volume = qMax(Volume, aTaille); }
+    bool CompresserEntier(const quint8 *aEntete, std::initializer_list<TypeMorceau> aParametre,
+                          qint64 aTaille, QByteArray &aTrame);
+    bool CompresserFlux(const quint8 *aEntete, std::initializer_list<TypeMorceau> aParametre,
+                        qint64 aTaille, QByteArray &aTrame);
+    bool InflaterEntier(const quint8 *aCorps, qint64 aTaille, quint32 aTailleMax,
+                        TypeMessageRecu &aMessage);
     void PreparerInflate();
     void Alimenter(EtatInflation &aEtat, const quint8 *aDonnees, qint64 aTaille);
     static void Terminer(EtatInflation &aEtat, TypeMessageRecu &aMessage);
@@ -60,7 +80,8 @@ TCodecTrame &TCodecTrame::Instance()
 
 TCodecTrame::TCodecTrame() : FFlux(new Flux)
 {
-    FFlux->DeflatePret = deflateInit(&FFlux->Deflate, Z_DEFAULT_COMPRESSION) == Z_OK;
+    FFlux->Compresseur = libdeflate_alloc_compressor(NIVEAU_COMPRESSION_TRAME);
+    FFlux->Decompresseur = libdeflate_alloc_decompressor();
     FFlux->InflatePret = inflateInit(&FFlux->Inflate) == Z_OK;
 }
 
@@ -75,6 +96,8 @@ TCodecTrame::~TCodecTrame()
         deflateEnd(&FFlux->Deflate);
     if (FFlux->InflatePret)
         inflateEnd(&FFlux->Inflate);
+    libdeflate_free_compressor(FFlux->Compresseur);
+    libdeflate_free_decompressor(FFlux->Decompresseur);
     delete FFlux;
 }
 
@@ -86,15 +109,6 @@ QByteArray TCodecTrame::EncoderTrame(quint32 aOrdreID, const TypeInfosEchange &a
         taille += m.Taille;
     if (taille < 0 || taille > qint64(TAILLE_MAX_ORDRE))
         return {};
-    z_stream &z = FFlux->Deflate;
-    if (!FFlux->DeflatePret) {
-        FFlux->DeflatePret = deflateInit(&z, Z_DEFAULT_COMPRESSION) == Z_OK;
-        if (!FFlux->DeflatePret)
-            return {};
-    } else if (deflateReset(&z) != Z_OK) {
-        return {};
-    }
-
     quint8 entete[TAILLE_ENTETE_MESSAGE];
     entete[0] = VERSION_MESSAGE;
     entete[1] = 0;
@@ -103,31 +117,112 @@ QByteArray TCodecTrame::EncoderTrame(quint32 aOrdreID, const TypeInfosEchange &a
     entete[10] = aInfosEchange.Genre;
     qToLittleEndian(quint32(taille), entete + 11);
 
-    const uLong borne = deflateBound(&z, uLong(TAILLE_ENTETE_MESSAGE + taille));
-    QByteArray trame(qsizetype(TAILLE_ENTETE_TRAME + borne), Qt::Uninitialized);
+    QByteArray trame;
+    const bool ok = TAILLE_ENTETE_MESSAGE + taille <= kAssemblageMax && FFlux->Compresseur
+                        ? FFlux->CompresserEntier(entete, aParametre, taille, trame)
+                        : FFlux->CompresserFlux(entete, aParametre, taille, trame);
+    if (!ok)
+        return {};
     auto *sortie = reinterpret_cast<quint8 *>(trame.data());
-    z.next_out = sortie + TAILLE_ENTETE_TRAME;
+    sortie[0] = VERSION_TRAME;
+    sortie[1] = FORMAT_TRAME_CLAIR;
+    qToLittleEndian(qint32(trame.size() - TAILLE_ENTETE_TRAME), sortie + 2);
+    return trame;
+}
+
+// The whole message in one block, compressed in one call: libdeflate has no per-frame set-up
+// cost, where a zlib stream clears its 64 KiB hash table on every reset.
+bool TCodecTrame::Flux::CompresserEntier(const quint8 *aEntete,
+                                         std::initializer_list<TypeMorceau> aParametre,
+                                         qint64 aTaille, QByteArray &aTrame)
+{
+    const qint64 total = TAILLE_ENTETE_MESSAGE + aTaille;
+    Assemblage.resize(std::size_t(total));
+    std::memcpy(Assemblage.data(), aEntete, TAILLE_ENTETE_MESSAGE);
+    qint64 position = TAILLE_ENTETE_MESSAGE;
+    for (const TypeMorceau &m : aParametre)
+        if (m.Taille > 0) {
+            std::memcpy(Assemblage.data() + position, m.Donnees, std::size_t(m.Taille));
+            position += m.Taille;
+        }
+    const std::size_t borne = libdeflate_zlib_compress_bound(Compresseur, std::size_t(total));
+    aTrame = QByteArray(qsizetype(TAILLE_ENTETE_TRAME + borne), Qt::Uninitialized);
+    const std::size_t longueur =
+        libdeflate_zlib_compress(Compresseur, Assemblage.data(), std::size_t(total),
+                                 aTrame.data() + TAILLE_ENTETE_TRAME, borne);
+    if (Assemblage.capacity() > std::size_t(kAllocationInitiale))
+        std::vector<quint8>().swap(Assemblage);
+    if (longueur == 0)
+        return false;
+    aTrame.truncate(qsizetype(TAILLE_ENTETE_TRAME + longueur));
+    return true;
+}
+
+// A large message streams through zlib piece by piece, at zlib's default level: set-up costs
+// nothing next to its size, and its bytes are worth the better ratio.
+bool TCodecTrame::Flux::CompresserFlux(const quint8 *aEntete,
+                                       std::initializer_list<TypeMorceau> aParametre,
+                                       qint64 aTaille, QByteArray &aTrame)
+{
+    z_stream &z = Deflate;
+    if (!DeflatePret) {
+        DeflatePret = deflateInit(&z, Z_DEFAULT_COMPRESSION) == Z_OK;
+        if (!DeflatePret)
+            return false;
+    } else if (deflateReset(&z) != Z_OK) {
+        return false;
+    }
+    const uLong borne = deflateBound(&z, uLong(TAILLE_ENTETE_MESSAGE + aTaille));
+    aTrame = QByteArray(qsizetype(TAILLE_ENTETE_TRAME + borne), Qt::Uninitialized);
+    z.next_out = reinterpret_cast<Bytef *>(aTrame.data()) + TAILLE_ENTETE_TRAME;
     z.avail_out = uInt(borne);
 
-    auto compresser = [&z](const void *aDonnees, qint64 aTaille, int aVidage) {
+    auto compresser = [&z](const void *aDonnees, qint64 aLongueur, int aVidage) {
         z.next_in = static_cast<Bytef *>(const_cast<void *>(aDonnees));
-        z.avail_in = uInt(aTaille);
+        z.avail_in = uInt(aLongueur);
         const int r = deflate(&z, aVidage);
         return aVidage == Z_FINISH ? r == Z_STREAM_END : (r == Z_OK || r == Z_BUF_ERROR);
     };
-    bool ok = compresser(entete, TAILLE_ENTETE_MESSAGE, Z_NO_FLUSH);
+    bool ok = compresser(aEntete, TAILLE_ENTETE_MESSAGE, Z_NO_FLUSH);
     for (const TypeMorceau &m : aParametre)
         if (ok && m.Taille > 0)
             ok = compresser(m.Donnees, m.Taille, Z_NO_FLUSH) && z.avail_in == 0;
     ok = ok && compresser(nullptr, 0, Z_FINISH);
     if (!ok)
-        return {};
-    const qint64 longueur = qint64(z.total_out);
-    sortie[0] = VERSION_TRAME;
-    sortie[1] = FORMAT_TRAME_CLAIR;
-    qToLittleEndian(qint32(longueur), sortie + 2);
-    trame.truncate(qsizetype(TAILLE_ENTETE_TRAME + longueur));
-    return trame;
+        return false;
+    aTrame.truncate(qsizetype(TAILLE_ENTETE_TRAME + z.total_out));
+    return true;
+}
+
+// A body held in one block whose message is small: inflated whole by libdeflate. Only a
+// well-formed message within the bounds is taken here; anything else (bad data, a message too
+// large for the block, sizes out of bounds) returns false and the zlib path decides, with its
+// own checks and texts.
+bool TCodecTrame::Flux::InflaterEntier(const quint8 *aCorps, qint64 aTaille, quint32 aTailleMax,
+                                       TypeMessageRecu &aMessage)
+{
+    if (!Decompresseur)
+        return false;
+    if (Inflation.size() < std::size_t(kInflationRapideMax))
+        Inflation.resize(std::size_t(kInflationRapideMax));
+    std::size_t lu = 0;
+    std::size_t produit = 0;
+    if (libdeflate_zlib_decompress_ex(Decompresseur, aCorps, std::size_t(aTaille), Inflation.data(),
+                                      Inflation.size(), &lu, &produit) != LIBDEFLATE_SUCCESS ||
+        produit < std::size_t(TAILLE_ENTETE_MESSAGE))
+        return false;
+    const quint8 *message = Inflation.data();
+    const quint32 taille = qFromLittleEndian<quint32>(message + 11);
+    const std::size_t surplus = produit - TAILLE_ENTETE_MESSAGE;
+    if (taille > aTailleMax || surplus < taille || surplus - taille > aTailleMax)
+        return false;
+    Noter(qint64(taille));
+    aMessage.OrdreID = qFromLittleEndian<quint32>(message + 2);
+    aMessage.InfosEchange.IdentConnexion = qFromLittleEndian<qint32>(message + 6);
+    aMessage.InfosEchange.Genre = message[10];
+    aMessage.Parametre = QByteArray(reinterpret_cast<const char *>(message) + TAILLE_ENTETE_MESSAGE,
+                                    qsizetype(taille));
+    return true;
 }
 
 void TCodecTrame::Flux::Alimenter(EtatInflation &aEtat, const quint8 *aDonnees, qint64 aTaille)
@@ -216,6 +311,11 @@ void TCodecTrame::Flux::Terminer(EtatInflation &aEtat, TypeMessageRecu &aMessage
 void TCodecTrame::InflaterMessage(std::initializer_list<TypeMorceau> aCorps,
                                   TypeMessageRecu &aMessage, quint32 aTailleMessageMax)
 {
+    if (aCorps.size() == 1 &&
+        FFlux->InflaterEntier(static_cast<const quint8 *>(aCorps.begin()->Donnees),
+                              aCorps.begin()->Taille, qMin(aTailleMessageMax, TAILLE_MAX_ORDRE),
+                              aMessage))
+        return;
     FFlux->PreparerInflate();
     EtatInflation etat;
     etat.TailleMax = qMin(aTailleMessageMax, TAILLE_MAX_ORDRE);
@@ -265,14 +365,27 @@ TypeResultatDecodage TCodecTrame::DecoderTrame(TBufferDynamique &aBuffer,
         aBuffer.Get(entete, TAILLE_ENTETE_TRAME);
         FFlux->Noter(longueur);
         if (format != FORMAT_TRAME_CHIFFRE) {
-            // Inflated straight from the buffer's chunks.
-            FFlux->PreparerInflate();
+            // A body that arrived in one piece is inflated whole; otherwise straight from the
+            // buffer's chunks.
+            const quint32 tailleMax = qMin(aTailleMessageMax, TAILLE_MAX_ORDRE);
             EtatInflation etat;
-            etat.TailleMax = qMin(aTailleMessageMax, TAILLE_MAX_ORDRE);
-            aBuffer.Parcourir(longueur,
-                              [&](const quint8 *p, qint64 n) { FFlux->Alimenter(etat, p, n); });
+            etat.TailleMax = tailleMax;
+            bool entier = false;
+            bool pret = false;
+            aBuffer.Parcourir(longueur, [&](const quint8 *p, qint64 n) {
+                if (n == longueur && FFlux->InflaterEntier(p, n, tailleMax, aMessage)) {
+                    entier = true;
+                    return;
+                }
+                if (!pret) {
+                    FFlux->PreparerInflate();
+                    pret = true;
+                }
+                FFlux->Alimenter(etat, p, n);
+            });
             aBuffer.ReInitSauvegarde();
-            Flux::Terminer(etat, aMessage);
+            if (!entier)
+                Flux::Terminer(etat, aMessage);
             return TypeResultatDecodage::Message;
         }
 

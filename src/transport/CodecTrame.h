@@ -1,7 +1,9 @@
 #pragma once
 // Encoding of one order into a format-1 frame and decoding of the next frame of a reception
-// buffer. One deflate and one inflate stream serve every frame of the thread (reset per
-// frame): a zlib stream holds ~256 KiB, too much to keep per connection.
+// buffer. One codec serves every frame of the thread: its compressors hold hundreds of KiB,
+// too much to keep per connection. Frames of usual size are compressed and inflated whole by
+// libdeflate (no set-up cost per frame); large ones, and any body libdeflate refuses, go
+// through zlib streams reset per frame.
 #include "transport/BufferDynamique.h"
 #include "transport/Const_Transport.h"
 #include "transport/Type_InfosFluxDonnees.h"

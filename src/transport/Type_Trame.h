@@ -12,3 +12,7 @@ inline constexpr quint8 VERSION_MESSAGE = 1;
 inline constexpr quint8 FORMAT_TRAME_CLAIR_ANCIEN = 0; // accepted as a synonym of 1
 inline constexpr quint8 FORMAT_TRAME_CLAIR = 1;
 inline constexpr quint8 FORMAT_TRAME_CHIFFRE = 2;
+// libdeflate's compression level for frames of usual size. Peers accept any valid zlib
+// stream; at the relay's frame sizes level 1 gives about the bytes of level 6 for a fraction
+// of the work.
+inline constexpr int NIVEAU_COMPRESSION_TRAME = 1;

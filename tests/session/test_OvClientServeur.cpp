@@ -285,6 +285,8 @@ TEST_F(SessionFixture, OrderForAnUnknownInterlocutorIsNotExecuted)
     ordre->SetInterlocuteur(std::make_shared<TInterlocuteur>(IDENT_INTERLOCUTEUR + 1));
     IResultatPtr resultat;
     Client->EnvoyerOrdreReseauAsynchrone(TCP, VersServeur(), resultat, 0, ordre);
+    // Received before the synchronising command is sent: that one only proves what it follows.
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return Serveur->OrdresRecus.size() == 1; }));
     Synchroniser();
     EXPECT_EQ(Serveur->OrdresRecus, QStringList({QStringLiteral("TCommandeSession"),
                                                  QStringLiteral("TCommandeSession")}));
