@@ -39,14 +39,16 @@ const TConfigLangue &Config()
 }
 
 // Attaches aModule in place of the current one; the application's translators are where
-// Qt's translate() and the windows' retranslation look.
+// Qt's translate() and the windows' retranslation look. The new module goes in before the old
+// one leaves (the newest translator is asked first), so open windows never pass through the
+// built-in texts on the way from one language to another.
 void Attacher(std::unique_ptr<QTranslator> aModule, const QString &aFichier)
 {
     TEtat &etat = Etat();
-    if (etat.Module)
-        QCoreApplication::removeTranslator(etat.Module.get());
     if (aModule)
         QCoreApplication::installTranslator(aModule.get());
+    if (etat.Module)
+        QCoreApplication::removeTranslator(etat.Module.get());
     etat.Module = std::move(aModule);
     etat.FichierModule = aFichier;
 }

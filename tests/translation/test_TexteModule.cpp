@@ -92,6 +92,20 @@ TEST_F(ModuleTextLookupTest, SubscribersReadTheTextsAgainOnEveryChangeUntilTheir
     EXPECT_EQ(lus.size(), avant);
 }
 
+// Going from one module to another, open windows read the new texts at once: they never pass
+// through the built-in French on the way.
+TEST_F(ModuleTextLookupTest, SwitchingModulesNeverShowsTheBuiltInTexts)
+{
+    QStringList lus;
+    QObject proprietaire;
+    platform::SurChangementDeLangue(&proprietaire,
+                                    [&] { lus << platform::Texte(ressources::FE_TitreRelais); });
+    ASSERT_TRUE(TChangementDeLangue::ChargerModuleDeRessources(QStringLiteral(ZEB_MODULE_ANGLAIS)));
+    EXPECT_FALSE(lus.contains(QStringLiteral("QUARIMO Relais")))
+        << lus.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lus.last(), QStringLiteral("QUARIMO Relay"));
+}
+
 // The table form of the lookup goes through the same place as a module: both cannot disagree.
 TEST(TextTableLookup, ATableOfTextsIsReadThroughTheSameLookupAndAnEmptyOneRemovesIt)
 {
