@@ -16,6 +16,8 @@
 namespace
 {
 
+using essaimaj::TReponseHttp;
+
 const QByteArray ANCIEN = "ancien module";
 const QByteArray NOUVEAU = "nouveau module, plus long que l'ancien";
 const QString CHEMIN_MODULE = QStringLiteral("/langues/essai.qm");
@@ -43,8 +45,8 @@ void Ecrire(const QString &aChemin, const QByteArray &aContenu)
 struct TCasMiseAJour {
     const char *Nom;
     std::optional<QByteArray> Local;
-    TReponseEssai Md5;
-    TReponseEssai Module;
+    TReponseHttp Md5;
+    TReponseHttp Module;
     QStringList Demandes;          // ".md5" and/or "module", in order
     std::optional<QByteArray> Fin; // the local file afterwards (none: no file)
     QStringList Traces;            // after the first line; F stands for the file
@@ -52,11 +54,11 @@ struct TCasMiseAJour {
 
 TEST(ModuleUpdate, FollowsTheDigestAndReplacesOnlyOnACompleteDownload)
 {
-    const TReponseEssai md5Minuscule{200, Md5Hex(ANCIEN) + "\r\n"};
-    const TReponseEssai md5Autre{200, Md5Hex(NOUVEAU).toUpper()};
-    const TReponseEssai absent{404, "not found"};
-    const TReponseEssai nouveau{200, NOUVEAU};
-    const TReponseEssai coupe{200, NOUVEAU, true};
+    const TReponseHttp md5Minuscule{200, Md5Hex(ANCIEN) + "\r\n"};
+    const TReponseHttp md5Autre{200, Md5Hex(NOUVEAU).toUpper()};
+    const TReponseHttp absent{404, "not found"};
+    const TReponseHttp nouveau{200, NOUVEAU};
+    const TReponseHttp coupe{200, NOUVEAU, true};
     const QString ok = QStringLiteral("F est à jour");
     const QString echec = QStringLiteral("Échec de la mise à jour de F");
     const QString invalide = QStringLiteral("F MD5 invalide, mise à jour nécessaire");
@@ -107,9 +109,9 @@ TEST(ModuleUpdate, FollowsTheDigestAndReplacesOnlyOnACompleteDownload)
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.Nom);
-        TServeurHttpEssai serveur;
-        serveur.Reponses[CHEMIN_MODULE] = c.Module;
-        serveur.Reponses[CHEMIN_MODULE + ".md5"] = c.Md5;
+        essaimaj::TServeurHttpEssai serveur;
+        serveur.Routes[CHEMIN_MODULE.toLatin1()] = c.Module;
+        serveur.Routes[(CHEMIN_MODULE + ".md5").toLatin1()] = c.Md5;
         QTemporaryDir dossier;
         const QString fichier = dossier.filePath(QStringLiteral("essai.qm"));
         if (c.Local)
@@ -124,7 +126,7 @@ TEST(ModuleUpdate, FollowsTheDigestAndReplacesOnlyOnACompleteDownload)
         QStringList demandes;
         for (const QString &d : c.Demandes)
             demandes << (d == u".md5" ? CHEMIN_MODULE + d : CHEMIN_MODULE);
-        EXPECT_EQ(serveur.Chemins, demandes);
+        EXPECT_EQ(serveur.Chemins(), demandes);
         EXPECT_EQ(Contenu(fichier), c.Fin);
         // Nothing half-written is left beside the module.
         EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files),
@@ -145,14 +147,14 @@ TEST(ModuleUpdate, SendsBasicAuthenticationAndNeverTracesThePassword)
         QString AdresseTracee; // user info shown in the trace
     };
     const TCas cas[] = {
-        {QStringLiteral("zeb:s3cr%40t%3Ax"),
-         "Authorization: Basic " + QByteArray("zeb:s3cr@t:x").toBase64(), QStringLiteral("zeb")},
+        {QStringLiteral("zeb:s3cr%40t%3Ax"), "Basic " + QByteArray("zeb:s3cr@t:x").toBase64(),
+         QStringLiteral("zeb")},
         {QString(), QByteArray(), QString()},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.Identite.toStdString());
-        TServeurHttpEssai serveur;
-        serveur.Reponses[CHEMIN_MODULE] = {200, NOUVEAU};
+        essaimaj::TServeurHttpEssai serveur;
+        serveur.Routes[CHEMIN_MODULE.toLatin1()] = {200, NOUVEAU};
         QTemporaryDir dossier;
         const QString fichier = dossier.filePath(QStringLiteral("essai.qm"));
         Ecrire(fichier, ANCIEN); // so that both requests are made
@@ -163,15 +165,8 @@ TEST(ModuleUpdate, SendsBasicAuthenticationAndNeverTracesThePassword)
             [&traces](const QString &t) { traces << t; }));
 
         ASSERT_EQ(serveur.Requetes.size(), 2);
-        for (const QByteArray &requete : serveur.Requetes) {
-            const QList<QByteArray> lignes = requete.split('\n');
-            const auto autorisation =
-                std::find_if(lignes.begin(), lignes.end(), [](const QByteArray &l) {
-                    return l.toLower().startsWith("authorization:");
-                });
-            EXPECT_EQ(autorisation == lignes.end() ? QByteArray() : autorisation->trimmed(),
-                      c.Autorisation);
-        }
+        for (const essaimaj::TRequeteHttp &requete : serveur.Requetes)
+            EXPECT_EQ(requete.Entetes.value("authorization"), c.Autorisation);
         ASSERT_FALSE(traces.isEmpty());
         EXPECT_EQ(traces.first(), QStringLiteral("Mise à jour de ") + fichier +
                                       QStringLiteral(" depuis ") +
@@ -204,7 +199,7 @@ TEST(ModuleUpdate, LoadingAModuleUpdatesItFirst)
     struct TCas {
         const char *Nom;
         bool Local;
-        TReponseEssai Module;
+        TReponseHttp Module;
     };
     const TCas cas[] = {
         {"no local module: downloaded then loaded", false, {200, *moduleEssai}},
@@ -212,8 +207,8 @@ TEST(ModuleUpdate, LoadingAModuleUpdatesItFirst)
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.Nom);
-        TServeurHttpEssai serveur;
-        serveur.Reponses[CHEMIN_MODULE] = c.Module;
+        essaimaj::TServeurHttpEssai serveur;
+        serveur.Routes[CHEMIN_MODULE.toLatin1()] = c.Module;
         QTemporaryDir dossier;
         if (c.Local)
             Ecrire(dossier.filePath(QStringLiteral("essai.qm")), *moduleEssai);
@@ -223,7 +218,7 @@ TEST(ModuleUpdate, LoadingAModuleUpdatesItFirst)
         TChangementDeLangue::DefinirDossier(dossier.path() + u'/');
 
         EXPECT_TRUE(TChangementDeLangue::ChargerModuleDeRessources(std::nullopt));
-        EXPECT_EQ(serveur.Chemins.value(0), c.Local ? CHEMIN_MODULE + ".md5" : CHEMIN_MODULE);
+        EXPECT_EQ(serveur.Chemins().value(0), c.Local ? CHEMIN_MODULE + ".md5" : CHEMIN_MODULE);
         EXPECT_EQ(QCoreApplication::translate("ressources", "TR_Essai"), "Test text");
         TChangementDeLangue::DechargerModule();
     }

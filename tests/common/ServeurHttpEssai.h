@@ -1,12 +1,14 @@
 #pragma once
-// A small HTTP/1.1 server on loopback (port 0) for the update's tests: it answers each
-// request from a table of paths, records what it was asked, and can send a body in pieces
-// with pauses, or hold it back, so that a download is seen in progress.
+// A small HTTP/1.1 server on loopback (port 0) for the tests of everything the relay downloads
+// (its own update, language modules): it answers each request from a table of paths, records
+// what it was asked, and can send a body in pieces with pauses, hold it back, so that a download
+// is seen in progress, or cut it short.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -24,8 +26,9 @@ struct TRequeteHttp {
 
 struct TReponseHttp {
     int Statut = 200;
-    QByteArray TypeContenu = "application/octet-stream";
     QByteArray Corps;
+    bool Coupee = false; // announces the whole body, sends half of it, then closes
+    QByteArray TypeContenu = "application/octet-stream";
     int Morceaux = 1;     // the body is sent in this many pieces...
     int PauseMs = 0;      // ...with this pause between them
     bool Retenue = false; // the headers and the first piece only, then nothing
@@ -46,9 +49,12 @@ public:
         });
     }
 
-    QString Adresse(const QString &aChemin) const
+    // "http://" + user info + "@" (when given) + "127.0.0.1:port" + aChemin
+    QString Adresse(const QString &aChemin, const QString &aIdentite = {}) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(FServeur.serverPort()).arg(aChemin);
+        const QString identite = aIdentite.isEmpty() ? QString() : aIdentite + u'@';
+        return QStringLiteral("http://") + identite + QStringLiteral("127.0.0.1:") +
+               QString::number(FServeur.serverPort()) + aChemin;
     }
 
     // The answer of a path; a path not in the table answers 404.
@@ -56,6 +62,15 @@ public:
     // Answers computed from the request, for paths not in Routes.
     std::function<TReponseHttp(const TRequeteHttp &)> Repondre;
     QList<TRequeteHttp> Requetes;
+
+    // The paths requested, in order.
+    QStringList Chemins() const
+    {
+        QStringList chemins;
+        for (const TRequeteHttp &requete : Requetes)
+            chemins << QString::fromLatin1(requete.Chemin);
+        return chemins;
+    }
 
     int NombreRequetes(const QByteArray &aChemin) const
     {
@@ -106,11 +121,13 @@ private:
         aSocket->write("HTTP/1.1 " + QByteArray::number(aReponse.Statut) +
                        " Essai\r\nContent-Type: " + aReponse.TypeContenu + "\r\nContent-Length: " +
                        QByteArray::number(aReponse.Corps.size()) + "\r\nConnection: close\r\n\r\n");
+        const QByteArray corps =
+            aReponse.Coupee ? aReponse.Corps.left(aReponse.Corps.size() / 2) : aReponse.Corps;
         const int morceaux = qMax(1, aReponse.Morceaux);
-        const qsizetype taille = (aReponse.Corps.size() + morceaux - 1) / morceaux;
+        const qsizetype taille = (corps.size() + morceaux - 1) / morceaux;
         QPointer<QTcpSocket> socket(aSocket);
         for (int i = 0; i < morceaux; ++i) {
-            const QByteArray morceau = aReponse.Corps.mid(i * taille, taille);
+            const QByteArray morceau = corps.mid(i * taille, taille);
             const bool dernier = i == morceaux - 1;
             if (i > 0 && aReponse.Retenue)
                 return;
