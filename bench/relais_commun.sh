@@ -27,6 +27,20 @@ attendre_port() {
   return 1
 }
 
+# Returns once 127.0.0.1:$1 accepts a connection; when process $2 dies first or $3 tries of
+# 0.1 s pass, says $5, shows the log $4 and ends the run.
+attendre_ecoute() {
+  local i
+  for i in $(seq 1 "$3"); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$5 (log: $4)" >&2
+  cat "$4" >&2
+  exit 1
+}
+
 serveur() { # $1 log name, $2 variable that receives the TCP port, then extra options
   "$build/tools/zebserveur/zebserveur" --utilisateurs "$utilisateurs" --adresse 127.0.0.1 \
     --port-tcp 0 --silencieux "${@:3}" >"$dossier/$1.log" 2>&1 </dev/null &
@@ -63,14 +77,7 @@ relais() {
     "${ZEB_RELAIS_EXE:-$build/app/zebrelais}" 127.0.0.1 "$1" "$form" -svc >"$dossier/relais.log" 2>&1 </dev/null &
   pid_relais=$!
   pids+=($pid_relais)
-  for i in $(seq 1 300); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$2") 2>/dev/null && return 0
-    kill -0 "$pid_relais" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "the relay did not come into service (log: $dossier/relais.log)" >&2
-  cat "$dossier/relais.log" >&2
-  exit 1
+  attendre_ecoute "$2" "$pid_relais" 300 "$dossier/relais.log" "the relay did not come into service"
 }
 
 # Resident memory of process $1, in KiB.
@@ -121,13 +128,5 @@ CFG
   haproxy -db -f "$dossier/haproxy.cfg" >"$dossier/haproxy.log" 2>&1 </dev/null &
   pid_haproxy=$!
   pids+=($pid_haproxy)
-  local i
-  for i in $(seq 1 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$2") 2>/dev/null && return 0
-    kill -0 "$pid_haproxy" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "haproxy did not start (log: $dossier/haproxy.log)" >&2
-  cat "$dossier/haproxy.log" >&2
-  exit 1
+  attendre_ecoute "$2" "$pid_haproxy" 100 "$dossier/haproxy.log" "haproxy did not start"
 }
