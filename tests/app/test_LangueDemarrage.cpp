@@ -2,8 +2,8 @@
 // any journal text is produced; a file in which no line can be taken keeps the French texts
 // and is reported once in the event journal, as an error.
 #include "ApplicationRelais.h"
+#include "JournalEspion.h"
 #include "journal/Const_JournalEvenements.h"
-#include "journal/I_JournauxEvenements.h"
 #include "platform/BoucleEvenements.h"
 #include "platform/Environnement.h"
 #include "shell/Const_Guids.h"
@@ -17,43 +17,11 @@
 namespace
 {
 
-// Keeps what is written to the journal set and the names its categories were given.
-class TJournauxEssai : public IJournauxEvenements
-{
-public:
-    struct TEntree {
-        QString Type, Message;
-    };
-    QList<TEntree> Entrees;
-    QHash<QString, QString> Categories;
-
-    void CreerJournaux() override {}
-    void Ecrire(const QString &, const QString &ATypeEvenement, const QString &,
-                const QString &AMessage, quint32) override
-    {
-        Entrees.append({ATypeEvenement, AMessage});
-    }
-    void AjouterCategorie(const QString &AIdent, const QString &ANom, const QString &, bool,
-                          quint32, quint32) override
-    {
-        Categories.insert(AIdent, ANom);
-    }
-    void ChangerNiveauActivation(const QString &, quint32) override {}
-    void Activer(TypeGenreJournalEvenement, bool) override {}
-    std::shared_ptr<IJournalEvenements> Journal(TypeGenreJournalEvenement) override
-    {
-        return nullptr;
-    }
-    QString NomFichier(TypeGenreJournalEvenement) override { return {}; }
-    QIODevice *Flux(TypeGenreJournalEvenement) override { return nullptr; }
-    void Afficher(TypeGenreJournalEvenement) override {}
-};
-
 // The relay started and stopped at once, its journal set recorded.
 class TApplicationLangue : public TApplicationRelaisZeb
 {
 public:
-    std::shared_ptr<TJournauxEssai> Journaux = std::make_shared<TJournauxEssai>();
+    std::shared_ptr<TJournalEspion> Journaux = std::make_shared<TJournalEspion>();
     bool ModuleCharge = false;
 
 protected:
@@ -127,10 +95,10 @@ TEST_P(LanguageAtStartTest, ModuleTakenBeforeTheJournalAndABadFileReportedOnce)
     EXPECT_EQ(application.Journaux->Categories.value(categories_journal::Base),
               QString::fromUtf8(cas.CategorieBase));
     int erreurs = 0;
-    for (const auto &entree : application.Journaux->Entrees)
+    for (const auto &entree : application.Journaux->Ecritures)
         if (entree.Message == QStringLiteral("Fichier Config.lng incorrect")) {
             ++erreurs;
-            EXPECT_EQ(entree.Type, QStringLiteral("Anomalie"));
+            EXPECT_EQ(entree.TypeEvenement, QStringLiteral("Anomalie"));
         }
     EXPECT_EQ(erreurs, cas.Erreurs);
 }

@@ -2,7 +2,7 @@
 // password dialog's answers, the reconnection timing, and the whole sequence against a main
 // server on loopback (service and interactive), with a stand-in publication administrator.
 #include "../common/TestHelpers.h"
-#include "../security/JournalEspion.h"
+#include "JournalEspion.h"
 #include "EssaiRelaisClient.h"
 #include "ServeurPrincipalSuppleant.h"
 #include "orders/GestionnaireInterlocuteurs.h"

@@ -1,6 +1,6 @@
 // What belongs to the main server goes to it: orders for its interlocutors, the relay's own
 // orders on its own connection, and the end of every sub-connection the relay drops.
-#include "../security/JournalEspion.h"
+#include "JournalEspion.h"
 #include "RelaisEssai.h"
 #include "orders/GestionnaireInterlocuteurs.h"
 #include "orders/Interlocuteur.h"

@@ -1,10 +1,11 @@
 #pragma once
-// A journal set that keeps what is written to it, published under IJournauxEvenements for
-// the life of the object.
+// A journal set that keeps what is written to it and the names its categories were given;
+// TJournalPublie publishes one under IJournauxEvenements for its life.
 #include "journal/I_JournauxEvenements.h"
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -23,9 +24,10 @@ public:
     {
         Ecritures.push_back({ACategorie, ATypeEvenement, ATitre, AMessage, ANiveau});
     }
-    void AjouterCategorie(const QString &, const QString &, const QString &, bool, quint32,
-                          quint32) override
+    void AjouterCategorie(const QString &AIdent, const QString &ANom, const QString &, bool,
+                          quint32, quint32) override
     {
+        Categories.insert(AIdent, ANom);
     }
     void ChangerNiveauActivation(const QString &, quint32) override {}
     void Activer(TypeGenreJournalEvenement, bool) override {}
@@ -55,6 +57,7 @@ public:
     }
 
     std::vector<TypeEcritureJournal> Ecritures;
+    QHash<QString, QString> Categories; // name by category ident
 };
 
 // Publishes a spy journal while alive.
