@@ -2,7 +2,6 @@
 // Resource texts: every user-visible text is declared once, in its folder's Const_ file, as
 // a TRessourceTexte, and always read through Texte(), so that a language module can replace
 // every text by its identifier without touching the callers.
-#include <QHash>
 #include <QString>
 
 struct TRessourceTexte {
@@ -14,7 +13,5 @@ namespace platform
 {
 
 QString Texte(const TRessourceTexte &ressource);
-// Replaces texts by identifier (an empty table restores the French texts).
-void DefinirTraductions(QHash<QString, QString> traductions);
 
 } // namespace platform

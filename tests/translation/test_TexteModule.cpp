@@ -106,15 +106,4 @@ TEST_F(ModuleTextLookupTest, SwitchingModulesNeverShowsTheBuiltInTexts)
     EXPECT_EQ(lus.last(), QStringLiteral("QUARIMO Relay"));
 }
 
-// The table form of the lookup goes through the same place as a module: both cannot disagree.
-TEST(TextTableLookup, ATableOfTextsIsReadThroughTheSameLookupAndAnEmptyOneRemovesIt)
-{
-    platform::DefinirTraductions({{QStringLiteral("FE_Quitter"), QStringLiteral("Quit")}});
-    EXPECT_EQ(platform::Texte(ressources::FE_Quitter), QStringLiteral("Quit"));
-    EXPECT_EQ(QCoreApplication::translate("ressources", "FE_Quitter"), QStringLiteral("Quit"));
-    EXPECT_EQ(platform::Texte(ressources::FE_Fichier), QStringLiteral("&Fichier"));
-    platform::DefinirTraductions({});
-    EXPECT_EQ(platform::Texte(ressources::FE_Quitter), QStringLiteral("&Quitter"));
-}
-
 } // namespace
