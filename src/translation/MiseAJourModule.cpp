@@ -1,18 +1,17 @@
 #include "translation/MiseAJourModule.h"
 
 #include "core/Ansi1252.h"
+#include "platform/AttenteImbriquee.h"
 #include "platform/Ressources.h"
 #include "translation/Const_Traduction.h"
 
 #include <QCryptographicHash>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QTimer>
 #include <QUrl>
 #include <optional>
 
@@ -46,14 +45,12 @@ public:
         requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
         QNetworkReply *reponse = FReseau.get(requete);
-        QEventLoop boucle;
-        QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
-        QTimer delai;
-        delai.setSingleShot(true);
-        QObject::connect(&delai, &QTimer::timeout, reponse, &QNetworkReply::abort);
-        delai.start(FDelaiMs);
-        if (!reponse->isFinished())
-            boucle.exec(QEventLoop::ExcludeUserInputEvents);
+        platform::TypeOptionsAttente options;
+        options.DelaiMs = FDelaiMs;
+        options.SansSaisieUtilisateur = true;
+        if (platform::AttendreImbrique([reponse] { return reponse->isFinished(); }, options) !=
+            platform::TypeFinAttente::Atteinte)
+            reponse->abort(); // and its error fails the request below
         reponse->deleteLater();
         // A body cut short ends in an error even after a "200" status line.
         if (reponse->error() != QNetworkReply::NoError ||

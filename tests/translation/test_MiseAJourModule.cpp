@@ -178,6 +178,27 @@ TEST(ModuleUpdate, SendsBasicAuthenticationAndNeverTracesThePassword)
     }
 }
 
+// A server that never finishes its answer is given up at the request's deadline: the start-up
+// goes on with the local module.
+TEST(ModuleUpdate, AServerThatHangsIsGivenUpAndTheFileKept)
+{
+    essaimaj::TServeurHttpEssai serveur;
+    TReponseHttp retenue{200, NOUVEAU};
+    retenue.Morceaux = 2;
+    retenue.Retenue = true;
+    serveur.Routes[CHEMIN_MODULE.toLatin1()] = retenue;
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("essai.qm"));
+    Ecrire(fichier, ANCIEN);
+    QStringList traces;
+    EXPECT_FALSE(TMiseAJourModule::MettreAJour(
+        fichier, serveur.Adresse(QStringLiteral("/langues/")),
+        [&traces](const QString &t) { traces << t; }, 300));
+    EXPECT_EQ(serveur.Chemins(), (QStringList{CHEMIN_MODULE + ".md5", CHEMIN_MODULE}));
+    EXPECT_EQ(Contenu(fichier), ANCIEN);
+    EXPECT_EQ(traces.last(), QStringLiteral("Échec de la mise à jour de ") + fichier);
+}
+
 TEST(ModuleUpdate, AddressThatIsNotHttpFailsAndKeepsTheFile)
 {
     QTemporaryDir dossier;
