@@ -4,14 +4,17 @@
 # 1 KiB encrypted echo requests. Every client logs in first, then all start together; the
 # figures cover the window from that start until the first client is done. For each path:
 # orders per second, p50 and p99 latency, and the middle box's CPU time per order over the
-# window (from /proc/<pid>/stat); then the relay/HAProxy ratios. Exits non-zero, saying why,
-# when any step fails.
-#   bench/charge_relais.sh [build folder] [echoes for 1 client] [echoes per client for 100]
+# window (from /proc/<pid>/stat). The paths take turns for a number of rounds, so that a burst
+# of other load on the machine falls on all of them alike; then each path's median over the
+# rounds and the relay/HAProxy ratios of those medians. Exits non-zero, saying why, when any
+# step fails.
+#   bench/charge_relais.sh [build folder] [echoes for 1 client] [echoes per client for 100] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seul=${2:-5000}
 parallele=${3:-100}
+tours=${4:-3}
 dossier=$(mktemp -d)
 sans_blacklistage=1
 source bench/relais_commun.sh
@@ -46,25 +49,51 @@ mesurer() {
     echo "$sortie" >&2
     exit 1
   fi
-  mesures["$1,$3"]="$ops $p50 $p99 $cpu"
-  echo "| $1 | $3 | $ops | $p50 | $p99 | $cpu |"
+  mesures["$1,$3"]+="$ops $p50 $p99 $cpu"$'\n'
+  echo "| $tour | $1 | $3 | $ops | $p50 | $p99 | $cpu |"
 }
 
+# The median of each column over the rounds of path $1 with $2 clients.
+medianes() {
+  local colonne valeurs=()
+  for colonne in 1 2 3 4; do
+    valeurs+=("$(printf '%s' "${mesures["$1,$2"]}" | awk -v c="$colonne" 'NF { print $c }' |
+      sort -g | awk -v c="$colonne" '{ v[NR] = $1 } END {
+        if (NR == 0 || v[1] == "—") { print "—"; exit }
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf(c == 4 ? "%.1f\n" : "%.0f\n", m) }')")
+  done
+  echo "${valeurs[*]}"
+}
+
+echo "| tour | chemin | clients | ordres/s | p50 (µs) | p99 (µs) | CPU intermédiaire (µs/ordre) |"
+echo "|---|---|---|---|---|---|---|"
+for tour in $(seq 1 "$tours"); do
+  for n in 1 100; do
+    nombre=$([ "$n" -eq 1 ] && echo "$seul" || echo "$parallele")
+    mesurer "direct" "$port_serveur" "$n" "$nombre" ""
+    mesurer "HAProxy" "$port_haproxy" "$n" "$nombre" "$pid_haproxy"
+    mesurer "relais" "$port_relais" "$n" "$nombre" "$pid_relais"
+  done
+done
+
+echo
+echo "Médiane de $tours tours :"
 echo "| chemin | clients | ordres/s | p50 (µs) | p99 (µs) | CPU intermédiaire (µs/ordre) |"
 echo "|---|---|---|---|---|---|"
 for n in 1 100; do
-  nombre=$([ "$n" -eq 1 ] && echo "$seul" || echo "$parallele")
-  mesurer "direct" "$port_serveur" "$n" "$nombre" ""
-  mesurer "HAProxy" "$port_haproxy" "$n" "$nombre" "$pid_haproxy"
-  mesurer "relais" "$port_relais" "$n" "$nombre" "$pid_relais"
+  for chemin in direct HAProxy relais; do
+    read -r -a m <<<"$(medianes "$chemin" "$n")"
+    echo "| $chemin | $n | ${m[0]} | ${m[1]} | ${m[2]} | ${m[3]} |"
+  done
 done
 
 echo
 echo "| relais / HAProxy | clients | ordres/s | p50 | p99 | CPU par ordre |"
 echo "|---|---|---|---|---|---|"
 for n in 1 100; do
-  read -r -a h <<<"${mesures["HAProxy,$n"]}"
-  read -r -a r <<<"${mesures["relais,$n"]}"
+  read -r -a h <<<"$(medianes HAProxy "$n")"
+  read -r -a r <<<"$(medianes relais "$n")"
   awk -v n="$n" -v o1="${r[0]}" -v o2="${h[0]}" -v a1="${r[1]}" -v a2="${h[1]}" \
       -v b1="${r[2]}" -v b2="${h[2]}" -v c1="${r[3]}" -v c2="${h[3]}" '
     function q(x, y) { return y > 0 ? sprintf("%.2f", x / y) : "—" }
