@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <libdeflate.h>
+#include <type_traits>
 
 namespace
 {
@@ -64,22 +65,40 @@ constexpr std::uint16_t Inverser(std::uint16_t aCode, int aLongueur)
     return std::uint16_t(r >> (16 - aLongueur));
 }
 
+// Calls aAction(s) for each symbol with a code, in symbol order. Unused symbols come in long
+// stretches in a small message: skipped eight at a time.
+template <int N, class Action>
+constexpr void ParcourirCodes(const CodeHuffman<N> &aCode, Action aAction)
+{
+    int s = 0;
+    if (!std::is_constant_evaluated())
+        for (; s + 8 <= aCode.Utilises; s += 8) {
+            std::uint64_t huit;
+            std::memcpy(&huit, aCode.Longueurs + s, 8);
+            if (huit)
+                for (int k = s; k < s + 8; ++k)
+                    if (aCode.Longueurs[k])
+                        aAction(k);
+        }
+    for (; s < aCode.Utilises; ++s)
+        if (aCode.Longueurs[s])
+            aAction(s);
+}
+
 // Canonical codes from lengths (RFC 1951 3.2.2).
 template <int N> constexpr void AttribuerCodes(CodeHuffman<N> &aCode)
 {
     std::uint16_t nombre[kBitsMax + 1] = {};
-    for (int s = 0; s < N; ++s)
-        ++nombre[aCode.Longueurs[s]];
-    nombre[0] = 0;
+    ParcourirCodes(aCode, [&](int s) { ++nombre[aCode.Longueurs[s]]; });
     std::uint16_t suivant[kBitsMax + 1] = {};
     std::uint16_t code = 0;
     for (int l = 1; l <= kBitsMax; ++l) {
         code = std::uint16_t((code + nombre[l - 1]) << 1);
         suivant[l] = code;
     }
-    for (int s = 0; s < N; ++s)
-        aCode.Codes[s] =
-            aCode.Longueurs[s] ? Inverser(suivant[aCode.Longueurs[s]]++, aCode.Longueurs[s]) : 0;
+    ParcourirCodes(aCode, [&](int s) {
+        aCode.Codes[s] = Inverser(suivant[aCode.Longueurs[s]]++, aCode.Longueurs[s]);
+    });
 }
 
 struct Tables {
@@ -107,13 +126,16 @@ constexpr Tables ConstruireTables()
     CodeHuffman<288> fixe{};
     for (int s = 0; s < 288; ++s)
         fixe.Longueurs[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+    fixe.Utilises = 288;
     AttribuerCodes(fixe);
     for (int s = 0; s < kSymbolesLitLong; ++s) {
         t.FixeLitLong.Codes[s] = fixe.Codes[s];
         t.FixeLitLong.Longueurs[s] = fixe.Longueurs[s];
     }
+    t.FixeLitLong.Utilises = kSymbolesLitLong;
     for (int s = 0; s < kSymbolesDistance; ++s)
         t.FixeDistance.Longueurs[s] = 5;
+    t.FixeDistance.Utilises = kSymbolesDistance;
     AttribuerCodes(t.FixeDistance);
     return t;
 }
