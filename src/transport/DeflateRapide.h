@@ -12,7 +12,8 @@
 class TDeflateRapide
 {
 public:
-    // The largest input taken; larger messages are worth libdeflate's better parsing.
+    // The largest input taken (its parsing buffer is sized for it). The frame codec gives it
+    // smaller messages only: beyond a few KiB libdeflate's block splitting pays off.
     static constexpr std::size_t TAILLE_MAX = 64 * 1024;
 
     // The exact worst case of Compresser for aTaille bytes: the input in stored blocks.
@@ -39,7 +40,8 @@ public:
 
 private:
     // What the parsing counted: symbol frequencies, the extra bits of matches, and the size
-    // of the whole in the fixed code.
+    // of the whole in the fixed code (but for the ninth bit of literals from 144 on, added
+    // once the counts are complete).
     struct Frequences {
         std::uint32_t LitLong[286] = {};
         std::uint32_t Distance[30] = {};
