@@ -1,8 +1,11 @@
 // The frame compressors side by side at the sizes the relay forwards: zlib (one stream reset per
-// frame) against libdeflate (whole buffer), deflate at levels 1 and 6 and inflate, for three
-// kinds of content. Each run also reports the compressed size ("octets"), so that a faster
-// level is not taken for a larger output. Instruction counts (valgrind --tool=callgrind) are
-// steadier than times on a shared machine.
+// frame) against libdeflate (whole buffer), deflate at levels 1 and 6 and inflate, and the
+// relay's own encoder for small messages (TDeflateRapide), for three kinds of content. Each run
+// also reports the compressed size ("octets"), so that a faster level is not taken for a larger
+// output. Instruction counts (valgrind --tool=callgrind) are steadier than times on a shared
+// machine.
+#include "transport/DeflateRapide.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdio>
@@ -99,6 +102,24 @@ void DeflateLibdeflate(benchmark::State &aEtat)
     aEtat.SetBytesProcessed(aEtat.iterations() * aEtat.range(0));
 }
 
+// The relay's own encoder up to its limit (the codec gives it messages up to 4 KiB).
+void DeflateRapide(benchmark::State &aEtat)
+{
+    const auto donnees = Donnees(Contenu(aEtat.range(1)), std::size_t(aEtat.range(0)));
+    TDeflateRapide compresseur;
+    std::vector<std::uint8_t> sortie(TDeflateRapide::BorneSortie(donnees.size()));
+    std::size_t produit = 0;
+    for (auto _ : aEtat) {
+        produit =
+            compresseur.Compresser(donnees.data(), donnees.size(), sortie.data(), sortie.size());
+        if (produit == 0)
+            Echec("TDeflateRapide::Compresser failed");
+        benchmark::DoNotOptimize(sortie.data());
+    }
+    aEtat.counters["octets"] = double(produit);
+    aEtat.SetBytesProcessed(aEtat.iterations() * aEtat.range(0));
+}
+
 void InflateZlib(benchmark::State &aEtat)
 {
     const auto donnees = Donnees(Contenu(aEtat.range(1)), std::size_t(aEtat.range(0)));
@@ -140,8 +161,9 @@ void InflateLibdeflate(benchmark::State &aEtat)
     aEtat.SetBytesProcessed(aEtat.iterations() * aEtat.range(0));
 }
 
-// A keep-alive-sized message, a small order, the load bench's 1 KiB echo, a large order.
-constexpr std::int64_t kTailles[] = {32, 300, 1400, 65536};
+// A keep-alive-sized message, a small order, the load bench's 1 KiB echo, the small encoder's
+// limit in the codec, larger orders.
+constexpr std::int64_t kTailles[] = {32, 300, 1400, 4096, 16384, 65536};
 
 void AvecNiveaux(benchmark::internal::Benchmark *aBench)
 {
@@ -162,6 +184,7 @@ void SansNiveau(benchmark::internal::Benchmark *aBench)
 
 BENCHMARK(DeflateZlib)->Apply(AvecNiveaux);
 BENCHMARK(DeflateLibdeflate)->Apply(AvecNiveaux);
+BENCHMARK(DeflateRapide)->Apply(SansNiveau);
 BENCHMARK(InflateZlib)->Apply(SansNiveau);
 BENCHMARK(InflateLibdeflate)->Apply(SansNiveau);
 

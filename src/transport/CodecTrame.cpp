@@ -5,6 +5,7 @@
 #include "transport/BudgetReception.h"
 #include "transport/ChiffrementTrame.h"
 #include "transport/Const_Transport.h"
+#include "transport/DeflateRapide.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -37,9 +38,15 @@ struct EtatInflation {
 
 constexpr qint64 kAllocationInitiale = 64 * 1024;
 
-// Messages up to this size are compressed whole by libdeflate (gathered into one block
-// first); larger ones stream through zlib, so that a users base is never held twice.
+// Messages up to this size are compressed whole (gathered into one block first); larger ones
+// stream through zlib, so that a users base is never held twice.
 constexpr qint64 kAssemblageMax = 1 << 20;
+// Up to this size the small compressor, which has no fixed cost per message, does it; above,
+// libdeflate's fixed cost is paid off and its output a few percent smaller (measured with
+// bench_transport_compression: on 8 KiB of French text, libdeflate's is 4 % smaller for the
+// same time).
+constexpr qint64 kCompressionRapideMax = 4096;
+static_assert(kCompressionRapideMax <= qint64(TDeflateRapide::TAILLE_MAX));
 // Inflated messages up to this size are tried whole by libdeflate first; a larger one, or any
 // input it refuses, goes through the zlib stream, which keeps the checks and error texts.
 constexpr qint64 kInflationRapideMax = 64 * 1024;
@@ -51,6 +58,7 @@ struct TCodecTrame::Flux {
     z_stream Inflate{};
     bool DeflatePret = false;
     bool InflatePret = false;
+    TDeflateRapide CompresseurRapide;
     libdeflate_compressor *Compresseur = nullptr;
     libdeflate_decompressor *Decompresseur = nullptr;
     // The message gathered for libdeflate, and its inflated form: kept between frames.
@@ -118,9 +126,11 @@ QByteArray TCodecTrame::EncoderTrame(quint32 aOrdreID, const TypeInfosEchange &a
     qToLittleEndian(quint32(taille), entete + 11);
 
     QByteArray trame;
-    const bool ok = TAILLE_ENTETE_MESSAGE + taille <= kAssemblageMax && FFlux->Compresseur
-                        ? FFlux->CompresserEntier(entete, aParametre, taille, trame)
-                        : FFlux->CompresserFlux(entete, aParametre, taille, trame);
+    const qint64 total = TAILLE_ENTETE_MESSAGE + taille;
+    const bool ok =
+        total <= kCompressionRapideMax || (total <= kAssemblageMax && FFlux->Compresseur)
+            ? FFlux->CompresserEntier(entete, aParametre, taille, trame)
+            : FFlux->CompresserFlux(entete, aParametre, taille, trame);
     if (!ok)
         return {};
     auto *sortie = reinterpret_cast<quint8 *>(trame.data());
@@ -130,8 +140,8 @@ QByteArray TCodecTrame::EncoderTrame(quint32 aOrdreID, const TypeInfosEchange &a
     return trame;
 }
 
-// The whole message in one block, compressed in one call: libdeflate has no per-frame set-up
-// cost, where a zlib stream clears its 64 KiB hash table on every reset.
+// The whole message in one block, compressed in one call: the small compressor for usual
+// sizes, libdeflate above (a zlib stream would clear its 64 KiB hash table on every reset).
 bool TCodecTrame::Flux::CompresserEntier(const quint8 *aEntete,
                                          std::initializer_list<TypeMorceau> aParametre,
                                          qint64 aTaille, QByteArray &aTrame)
@@ -145,11 +155,16 @@ bool TCodecTrame::Flux::CompresserEntier(const quint8 *aEntete,
             std::memcpy(Assemblage.data() + position, m.Donnees, std::size_t(m.Taille));
             position += m.Taille;
         }
-    const std::size_t borne = libdeflate_zlib_compress_bound(Compresseur, std::size_t(total));
+    const bool rapide = total <= kCompressionRapideMax;
+    const std::size_t borne = rapide
+                                  ? TDeflateRapide::BorneSortie(std::size_t(total))
+                                  : libdeflate_zlib_compress_bound(Compresseur, std::size_t(total));
     aTrame = QByteArray(qsizetype(TAILLE_ENTETE_TRAME + borne), Qt::Uninitialized);
+    auto *sortie = reinterpret_cast<quint8 *>(aTrame.data()) + TAILLE_ENTETE_TRAME;
     const std::size_t longueur =
-        libdeflate_zlib_compress(Compresseur, Assemblage.data(), std::size_t(total),
-                                 aTrame.data() + TAILLE_ENTETE_TRAME, borne);
+        rapide ? CompresseurRapide.Compresser(Assemblage.data(), std::size_t(total), sortie, borne)
+               : libdeflate_zlib_compress(Compresseur, Assemblage.data(), std::size_t(total),
+                                          sortie, borne);
     if (Assemblage.capacity() > std::size_t(kAllocationInitiale))
         std::vector<quint8>().swap(Assemblage);
     if (longueur == 0)

@@ -1,9 +1,10 @@
 #pragma once
 // Encoding of one order into a format-1 frame and decoding of the next frame of a reception
 // buffer. One codec serves every frame of the thread: its compressors hold hundreds of KiB,
-// too much to keep per connection. Frames of usual size are compressed and inflated whole by
-// libdeflate (no set-up cost per frame); large ones, and any body libdeflate refuses, go
-// through zlib streams reset per frame.
+// too much to keep per connection. Messages of usual size are compressed by a small
+// compressor of our own (TDeflateRapide: no fixed cost per message), larger ones by libdeflate
+// up to 1 MiB; bodies are inflated whole by libdeflate up to 64 KiB. Beyond, and any body
+// libdeflate refuses, zlib streams reset per frame.
 #include "transport/BufferDynamique.h"
 #include "transport/Const_Transport.h"
 #include "transport/Type_InfosFluxDonnees.h"

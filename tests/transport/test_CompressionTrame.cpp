@@ -1,6 +1,7 @@
-// Frame compression across libraries: what the codec writes (libdeflate for usual sizes, a
-// zlib stream beyond) inflates with zlib, and what zlib writes at any level decodes, whether
-// the body arrives in one piece or several, below and above the sizes the fast paths take.
+// Frame compression across libraries: what the codec writes (its own small encoder for usual
+// sizes, libdeflate above, a zlib stream beyond) inflates with zlib, and what zlib writes at any
+// level decodes, whether the body arrives in one piece or several, below and above the sizes the
+// fast paths take.
 #include "TransportTest.h"
 #include "transport/CodecTrame.h"
 
@@ -64,9 +65,10 @@ TypeResultatDecodage Decoder(const QByteArray &aTrame, bool aCoupee, TypeMessage
                                                 aAnomalie);
 }
 
-// Sizes around the codec's limits: empty, small, the 1 KiB echo, beyond the 64 KiB that is
-// inflated whole, beyond the 1 MiB that is compressed whole.
-constexpr qint64 kTailles[] = {0, 1, 1400, 70000, 1536 * 1024};
+// Sizes around the codec's limits: empty, small, the 1 KiB echo, the last and first inner
+// messages (15 + size bytes) on each side of the 4 KiB the small encoder takes, beyond the
+// 64 KiB that is inflated whole, beyond the 1 MiB that is compressed whole.
+constexpr qint64 kTailles[] = {0, 1, 1400, 4096 - 15, 4097 - 15, 70000, 1536 * 1024};
 
 TEST(FrameCompression, EncodedFrameInflatesWithZlibAndDecodesBack)
 {

@@ -101,16 +101,16 @@ TEST_F(Frames, EncoderWritesTheTableFields)
 
 TEST_F(Frames, ProtocolNotesExamples)
 {
-    // libdeflate (level 1) stores messages this small, as the protocol notes give them.
+    // Messages this small take the fixed Huffman code, as the protocol notes give them (the
+    // keep-alive in the very bytes of zlib's level 1).
     transport.EnvoyerOrdre({0, GE_TousConnectes}, 0);
     transport.DemanderHost({5, GE_Unique});
     ASSERT_EQ(transport.Envois.size(), 2u);
     EXPECT_EQ(transport.Envois[0].Trame.toHex(' '),
-              QByteArray("01 01 1a 00 00 00 78 01 01 0f 00 f0 ff 01 00 00 00 00 00 00 00 00 00 "
-                         "00 00 00 00 00 00 1e 00 02"));
+              QByteArray("01 01 0b 00 00 00 78 01 63 64 40 01 00 00 1e 00 02"));
     EXPECT_EQ(transport.Envois[1].Trame.toHex(' '),
-              QByteArray("01 01 1a 00 00 00 78 01 01 0f 00 f0 ff 01 00 03 00 00 00 05 00 00 00 "
-                         "02 00 00 00 00 00 7c 00 0c"));
+              QByteArray("01 01 17 00 00 00 78 01 63 64 60 66 60 60 60 65 60 60 60 62 60 60 60 "
+                         "00 00 00 7c 00 0c"));
     // zlib's own output for the keep-alive, as the notes give it too, reads the same.
     Recevoir(trame::Trame(QByteArray::fromHex("789c636440010000 1e0002")));
     EXPECT_TRUE(recus.empty());
