@@ -215,8 +215,9 @@ TEST(FastDeflate, ChoosesTheCheapestBlockForm)
         SCOPED_TRACE(c.Nom);
         const Octets flux = Compresser(compresseur, c.Entree);
         EXPECT_EQ(TypeBloc(flux), c.Type);
-        if (c.Taille)
+        if (c.Taille) {
             EXPECT_EQ(flux.size(), c.Taille);
+        }
         EXPECT_EQ(Inflater(flux, c.Entree.size()), c.Entree);
     }
 }
