@@ -97,10 +97,10 @@ template <int NN> struct TypeChaineCourte {
                                           {int(c.FLongueur), NN}));
         // The characters are read and written as one block: these records sit in every
         // forwarded order's envelope.
+        // The characters past the length stay zero from the initialisation.
         const quint8 *octets = aLecteur.Prendre(2 * NN);
-        for (int i = 0; i < NN; ++i)
-            c.FCaracteres[i] =
-                i < c.FLongueur ? char16_t(qFromLittleEndian<quint16>(octets + 2 * i)) : 0;
+        for (int i = 0; i < c.FLongueur; ++i)
+            c.FCaracteres[i] = char16_t(qFromLittleEndian<quint16>(octets + 2 * i));
         return c;
     }
     void Ecrire(TEcrivainOctets &aEcrivain) const

@@ -253,6 +253,18 @@ public:
         const std::size_t r = PremierRang(cle, partiel);
         return r < this->FOrdre.Taille() && Egal(r, cle, partiel) ? this->FOrdre.At(r)->Numero : 0;
     }
+    // Lookup by the key alone, without building a whole record: aComparerCle(article)
+    // answers < 0, 0 or > 0 as the article comes before, with or after the key, in an order
+    // that agrees with this index's (on its leading fields at least). Number of the first
+    // article with that key, 0 when none.
+    template <class F> quint32 ChercherPar(F &&aComparerCle) const
+    {
+        const std::size_t r = this->FOrdre.PremierNonAvant(
+            [&](const Article *e) { return aComparerCle(e->Enregistrement) < 0; });
+        return r < this->FOrdre.Taille() && aComparerCle(this->FOrdre.At(r)->Enregistrement) == 0
+                   ? this->FOrdre.At(r)->Numero
+                   : 0;
+    }
     bool ChercherEtLire(const T &cle, bool partiel, T &resultat) const
     {
         const quint32 n = Chercher(cle, partiel);

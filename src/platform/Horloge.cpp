@@ -32,9 +32,19 @@ TDateTime Maintenant()
         return *fixee;
     timespec instant{};
     clock_gettime(CLOCK_REALTIME, &instant);
-    tm local{};
-    localtime_r(&instant.tv_sec, &local);
-    const qint64 secondesLocales = qint64(instant.tv_sec) + local.tm_gmtoff;
+    // The local offset is asked of the C library once per second of the clock only: the
+    // conversion takes a lock and costs more than the rest, and the transport reads the time
+    // for every frame. Within one second the answer does not change (the program never
+    // resets its time zone while it runs).
+    thread_local time_t secondeConnue = -1;
+    thread_local long decalageConnu = 0;
+    if (instant.tv_sec != secondeConnue) {
+        tm local{};
+        localtime_r(&instant.tv_sec, &local);
+        decalageConnu = local.tm_gmtoff;
+        secondeConnue = instant.tv_sec;
+    }
+    const qint64 secondesLocales = qint64(instant.tv_sec) + decalageConnu;
     const qint64 millisecondes = secondesLocales * 1000 + instant.tv_nsec / 1000000;
     // Whole days and the time of day, split so that times before 1970 keep a positive time.
     const qint64 jours = millisecondes >= 0 ? millisecondes / qint64(kMsParJour)

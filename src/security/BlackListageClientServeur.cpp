@@ -97,22 +97,28 @@ bool TClassBlackListageClientServeur::AutoriserEvenement(const QString &AIp,
                                                          const QString &AIdentifiantMachine,
                                                          TDateTime &ADelaiSortie)
 {
+    return AutoriserEvenement(LireAdresseIP(AIp), AIdentifiantMachine, ADelaiSortie);
+}
+
+bool TClassBlackListageClientServeur::AutoriserEvenement(const TypeAdresseIP &AAdresse,
+                                                         const QString &AIdentifiantMachine,
+                                                         TDateTime &ADelaiSortie)
+{
     const QString identifiant = FBLackListageUniquementParIP ? QString() : AIdentifiantMachine;
-    const TypeAdresseIP adresse = LireAdresseIP(AIp);
     ADelaiSortie = FDelaiSortieBlackList[!identifiant.isEmpty()];
 
     const auto pasSuspendu = [&] {
-        return !EstSuspendu(adresse, QString()) &&
-               (identifiant.isEmpty() || !EstSuspendu(adresse, identifiant));
+        return !EstSuspendu(AAdresse, QString()) &&
+               (identifiant.isEmpty() || !EstSuspendu(AAdresse, identifiant));
     };
-    if (EstDansCategorie(adresse, ParametreSecuriteClientServeur_AdressePrivilegiee))
+    if (EstDansCategorie(AAdresse, ParametreSecuriteClientServeur_AdressePrivilegiee))
         return true;
     if (FGererParInterdiction) {
-        if (EstDansCategorie(adresse, ParametreSecuriteClientServeur_AdresseInderdite))
+        if (EstDansCategorie(AAdresse, ParametreSecuriteClientServeur_AdresseInderdite))
             return false;
         return pasSuspendu();
     }
-    if (EstDansCategorie(adresse, ParametreSecuriteClientServeur_AdresseControlee))
+    if (EstDansCategorie(AAdresse, ParametreSecuriteClientServeur_AdresseControlee))
         return pasSuspendu();
     return false;
 }

@@ -77,6 +77,8 @@ public:
     // receives the suspension duration of the record kind asked about.
     bool AutoriserEvenement(const QString &AIp, const QString &AIdentifiantMachine,
                             TDateTime &ADelaiSortie);
+    bool AutoriserEvenement(const TypeAdresseIP &AAdresse, const QString &AIdentifiantMachine,
+                            TDateTime &ADelaiSortie);
     // Applies the malus (AEchec) or the bonus of a declared event; ARaison goes to the journal.
     void EnregistrerResultatEvenement(const QString &ANomEvenement, const QString &AIp,
                                       const QString &AIdentifiantMachine, bool AEchec,

@@ -27,6 +27,19 @@ bool TBlackListageConnexions::AutoriserEvenement(const QString &aIp,
     return autorise;
 }
 
+bool TBlackListageConnexions::AutoriserEvenementAdresse(quint32 aAdresse,
+                                                        const QString &aIdentifiantMachine,
+                                                        TDateTime &aFinExclusion)
+{
+    TDateTime duree = 0;
+    const bool autorise =
+        FBlackListage->AutoriserEvenement(TypeAdresseIP{aAdresse >> 24, (aAdresse >> 16) & 0xFF,
+                                                        (aAdresse >> 8) & 0xFF, aAdresse & 0xFF},
+                                          aIdentifiantMachine, duree);
+    aFinExclusion = autorise ? 0 : platform::Maintenant() + duree;
+    return autorise;
+}
+
 bool TBlackListageConnexions::EstUneIPAutorisee(const QString &aIp, quint8 aGenre)
 {
     switch (aGenre) {

@@ -18,6 +18,8 @@ public:
     // The class gives the suspension's duration; the transport wants its end.
     bool AutoriserEvenement(const QString &aIp, const QString &aIdentifiantMachine,
                             TDateTime &aFinExclusion) override;
+    bool AutoriserEvenementAdresse(quint32 aAdresse, const QString &aIdentifiantMachine,
+                                   TDateTime &aFinExclusion) override;
     // Asks the address list of that kind of program.
     bool EstUneIPAutorisee(const QString &aIp, quint8 aGenre) override;
 

@@ -84,9 +84,18 @@ public:
         return resultat;
     }
 
-    const TMetaInfoClasse *ChercherMetaInfo(const QString &aNom) const
+    const TMetaInfoClasse *ChercherMetaInfo(const QString &aNom)
     {
-        return FParNom.value(aNom.toUpper(), nullptr);
+        // Names come from the wire for every order, in the case their sender writes them:
+        // the ones found are remembered as received, which spares the upper-casing. A name
+        // keeps its class once registered, and misses are not remembered, so the answers
+        // stay those of the registry; the bound keeps senders from growing the memory.
+        if (const auto it = FParNomRecu.constFind(aNom); it != FParNomRecu.cend())
+            return it.value();
+        const TMetaInfoClasse *trouvee = FParNom.value(aNom.toUpper(), nullptr);
+        if (trouvee && FParNomRecu.size() < kNomsRecusMax)
+            FParNomRecu.insert(aNom, trouvee);
+        return trouvee;
     }
 
     void Type(const QUuid &aGuid, const char *aNom, std::initializer_list<const char *> aAlias,
@@ -127,6 +136,8 @@ public:
 private:
     std::unordered_map<const TInfoClasse *, std::unique_ptr<TMetaInfoClasse>> FParClasse;
     QHash<QString, const TMetaInfoClasse *> FParNom;
+    static constexpr qsizetype kNomsRecusMax = 256;
+    QHash<QString, const TMetaInfoClasse *> FParNomRecu;
     std::vector<std::unique_ptr<TMetaInfoTypeSimple>> FTypes;
     QHash<QUuid, const TMetaInfoTypeSimple *> FTypesParGuid;
     QHash<QString, const TMetaInfoTypeSimple *> FTypesParNom;

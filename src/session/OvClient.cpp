@@ -575,9 +575,12 @@ void TOvClient::LoginRelaye(const TypeReponseLogin &aReponse, qint32 aIdentServe
 
 qint32 TOvClient::IdentConnexionPartenaire(qint32 aIdentConnexion)
 {
-    quint32 cle;
-    TypeClientIP client;
-    return ChercherClientPartenaire(aIdentConnexion, cle, client) ? client.IdentConnexion : 0;
+    // Read in place: asked for every forwarded answer.
+    TCommunicationTcpServeur *tcp = TcpPartenaire();
+    if (!tcp || !tcp->ClientsConnectes() || aIdentConnexion == 0)
+        return 0;
+    const TypeClientIP *client = tcp->ClientsConnectes()->ClientParIdentServeur(aIdentConnexion);
+    return client ? client->IdentConnexion : 0;
 }
 
 void TOvClient::AffecterIdentConnexionServeur(qint32 aIdentConnexion, qint32 aIdentServeur)

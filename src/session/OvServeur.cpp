@@ -321,6 +321,12 @@ bool TOvServeur::ChercherClient(qint32 aIdentConnexion, quint32 &aCle, TypeClien
     return CommunicationTcpServeur()->ChercherClient(aIdentConnexion, aCle, aClient);
 }
 
+const TypeClientIP *TOvServeur::ClientEnPlace(qint32 aIdentConnexion) const
+{
+    const TXiClientConnecte *clients = CommunicationTcpServeur()->ClientsConnectes();
+    return clients ? clients->ClientParIdent(aIdentConnexion) : nullptr;
+}
+
 void TOvServeur::StockerClient(quint32 aCle, const TypeClientIP &aClient)
 {
     // A client granted while the server is in exclusive mode must learn it, once: the
@@ -371,9 +377,9 @@ void TOvServeur::CommunicationPrete(QObject *aSender, qint32 aIdentDistant, qint
 
 bool TOvServeur::ClientLogue(qint32 aIdentConnexion) const
 {
-    quint32 cle;
-    TypeClientIP client;
-    return ChercherClient(aIdentConnexion, cle, client) && StatutAccorde(client.Statut);
+    // Read in place: asked for every forwarded order.
+    const TypeClientIP *client = ClientEnPlace(aIdentConnexion);
+    return client && StatutAccorde(client->Statut);
 }
 
 bool TOvServeur::TransmettreOrdrePartenaire(qint32 aIdentConnexion, quint32 aOrdreID,
@@ -393,9 +399,8 @@ bool TOvServeur::TransmettreOrdrePartenaire(qint32 aIdentConnexion, quint32 aOrd
 
 qint32 TOvServeur::IdentConnexionPartenaire(qint32 aIdentConnexion)
 {
-    quint32 cle;
-    TypeClientIP client;
-    return ChercherClient(aIdentConnexion, cle, client) ? client.IdentConnexionServeur : 0;
+    const TypeClientIP *client = ClientEnPlace(aIdentConnexion);
+    return client ? client->IdentConnexionServeur : 0;
 }
 
 // ---- Login conversation ----
@@ -609,9 +614,7 @@ bool TOvServeur::TraitementOrdreReseauAutorise(qint32 aIdentConnexion, const QSt
     const TMetaInfoClasse *classe = TSingletonMetaInfo::ChercherMetaInfo(aNomOrdre);
     if (classe && classe->Classe().HeriteDe(TRequeteReseau::ClasseStatique()))
         return !TcpEnModeExclusif();
-    quint32 cle;
-    TypeClientIP client;
-    return ChercherClient(aIdentConnexion, cle, client);
+    return ClientEnPlace(aIdentConnexion) != nullptr;
 }
 
 void TOvServeur::GestionExceptionArretServeur(const std::exception &aException,

@@ -216,6 +216,8 @@ protected:
 
     // The connected-client record of an ident with its record number; false when unknown.
     bool ChercherClient(qint32 aIdentConnexion, quint32 &aCle, TypeClientIP &aClient) const;
+    // The record read in place (nullptr when none); valid until the table changes.
+    const TypeClientIP *ClientEnPlace(qint32 aIdentConnexion) const;
     // The partner's TCP transport when a partner is linked and its TCP side is active.
     TCommunicationTcp *TcpPartenaireActif() const;
     // Whether the connection aIdentConnexion has a granted login: only then is what it sends

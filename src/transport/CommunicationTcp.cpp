@@ -23,9 +23,9 @@ QVariant Identite(const void *aObjet)
 TCommunicationTcp::TCommunicationTcp(QObject *aParent) : TCommunicationIp(aParent)
 {
     DefinirProtocole(TCP);
-    FTimerKeepAlive.setInterval(60000);
+    FTimerKeepAlive.setInterval(FIntervalleKeepAlive);
     FTimerKeepAlive.setSingleShot(false);
-    connect(&FTimerKeepAlive, &QTimer::timeout, this, [this] { TopKeepAlive(); });
+    connect(&FTimerKeepAlive, &QTimer::timeout, this, [this] { ExpirationKeepAlive(); });
     EnregistrerOrdresReseauSerialises();
 }
 
@@ -120,6 +120,43 @@ void TCommunicationTcp::GestionExceptionErreurCommunication(QTcpSocket *aSocket,
 void TCommunicationTcp::DeconnecterSocket(QTcpSocket *, TypeModeDeconnexionApplicatif) {}
 
 void TCommunicationTcp::TopKeepAlive() {}
+
+void TCommunicationTcp::DemarrerKeepAlive()
+{
+    FDerniereEcriture = std::chrono::steady_clock::now();
+    FTimerKeepAlive.start(FIntervalleKeepAlive);
+}
+
+void TCommunicationTcp::DefinirIntervalleKeepAlive(int aMillisecondes)
+{
+    FIntervalleKeepAlive = aMillisecondes;
+    FTimerKeepAlive.setInterval(aMillisecondes);
+}
+
+void TCommunicationTcp::NoterEcriture()
+{
+    // Without keep-alive a write stops the timer, as it always did.
+    if (!KeepSocketTcpAlive) {
+        FTimerKeepAlive.stop();
+        return;
+    }
+    FDerniereEcriture = std::chrono::steady_clock::now();
+    if (!FTimerKeepAlive.isActive())
+        FTimerKeepAlive.start(FIntervalleKeepAlive);
+}
+
+void TCommunicationTcp::ExpirationKeepAlive()
+{
+    using namespace std::chrono;
+    const qint64 ecoule =
+        duration_cast<milliseconds>(steady_clock::now() - FDerniereEcriture).count();
+    if (ecoule >= 0 && ecoule < FIntervalleKeepAlive) {
+        FTimerKeepAlive.start(int(FIntervalleKeepAlive - ecoule));
+        return;
+    }
+    FTimerKeepAlive.start(FIntervalleKeepAlive);
+    TopKeepAlive();
+}
 
 void TCommunicationTcp::CreerSocket()
 {
@@ -277,29 +314,34 @@ void TCommunicationTcp::ViderBufferEmission(QTcpSocket &aSocket, TBufferDynamiqu
 
 void TCommunicationTcp::EcrireSocket(QTcpSocket *aSocket)
 {
-    FTimerKeepAlive.stop();
     qint32 ident = 0;
     TypeFormatFluxDonnees format;
     std::shared_ptr<TBufferDynamique> buffer;
     QString host;
     if (InfosConnexion(aSocket, 0, ident, format, buffer, host) && buffer)
         ViderBufferEmission(*aSocket, *buffer);
-    if (KeepSocketTcpAlive)
-        FTimerKeepAlive.start();
+    NoterEcriture();
 }
 
 void TCommunicationTcp::EcrireDonnees(QTcpSocket *aSocket, const QByteArray &aDonnees)
 {
     if (!aSocket)
         return;
-    FTimerKeepAlive.stop();
     qint32 ident = 0;
     TypeFormatFluxDonnees format;
     std::shared_ptr<TBufferDynamique> buffer;
     QString host;
     InfosConnexion(aSocket, 0, ident, format, buffer, host);
+    EcrireDonnees(aSocket, aDonnees, buffer);
+}
+
+void TCommunicationTcp::EcrireDonnees(QTcpSocket *aSocket, const QByteArray &aDonnees,
+                                      const std::shared_ptr<TBufferDynamique> &aBuffer)
+{
+    if (!aSocket)
+        return;
     qint64 envoye = 0;
-    if (!buffer || buffer->EstVide()) {
+    if (!aBuffer || aBuffer->EstVide()) {
         if (platform::SocketConnecte(*aSocket)) {
             envoye = platform::EcrireSansBloquer(*aSocket, aDonnees.constData(), aDonnees.size());
             // A failing send abandons the rest of the frame.
@@ -307,22 +349,21 @@ void TCommunicationTcp::EcrireDonnees(QTcpSocket *aSocket, const QByteArray &aDo
                 envoye = aDonnees.size();
         }
     } else {
-        ViderBufferEmission(*aSocket, *buffer);
+        ViderBufferEmission(*aSocket, *aBuffer);
     }
-    if (envoye < aDonnees.size() && buffer && platform::SocketConnecte(*aSocket)) {
-        buffer->PutChunk(envoye == 0 ? aDonnees : aDonnees.mid(envoye));
-        if (buffer->Size() > FTailleMaxEmission) {
+    if (envoye < aDonnees.size() && aBuffer && platform::SocketConnecte(*aSocket)) {
+        aBuffer->PutChunk(envoye == 0 ? aDonnees : aDonnees.mid(envoye));
+        if (aBuffer->Size() > FTailleMaxEmission) {
             // The peer no longer reads: nothing pending will ever leave, so the close does not
             // wait for it.
             QPointer<QTcpSocket> socket(aSocket);
-            buffer->Clear();
+            aBuffer->Clear();
             DeconnecterSocket(aSocket, MDA_Aucun);
             if (socket && socket->state() != QAbstractSocket::UnconnectedState)
                 socket->abort();
         }
     }
-    if (KeepSocketTcpAlive)
-        FTimerKeepAlive.start();
+    NoterEcriture();
 }
 
 // ---- Socket errors ----

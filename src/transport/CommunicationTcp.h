@@ -9,6 +9,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 class QTcpSocket;
 class Exception;
@@ -66,6 +67,10 @@ public:
     quint8 ModeConnexion = 0; // client end: 0 connects, 1 listens
 
     QTimer &TimerKeepAlive() { return FTimerKeepAlive; }
+    // Starts the keep-alive count from now (a new connection).
+    void DemarrerKeepAlive();
+    // Time without writing after which a keep-alive leaves (60 s; tests shorten it).
+    void DefinirIntervalleKeepAlive(int aMillisecondes);
     // How many times bytes arrived on its sockets: a client that notes it tells a silent peer
     // from a busy one.
     quint64 Receptions() const { return FReceptions; }
@@ -83,6 +88,9 @@ public:
     // ---- Sending ----
     // Emits one encoded frame on a socket, through its emission buffer when it is not empty.
     void EcrireDonnees(QTcpSocket *aSocket, const QByteArray &aDonnees);
+    // The same with the socket's emission buffer already looked up (nullptr for none).
+    void EcrireDonnees(QTcpSocket *aSocket, const QByteArray &aDonnees,
+                       const std::shared_ptr<TBufferDynamique> &aBuffer);
     void EnvoyerMessage(const TypeInfosEchange &aInfosEchange, const TypeMessageStr &aMessage);
     void RepondreOrdreUtil(qint32 aIdentConnexion, quint8 aValeur, qint32 aParam);
 
@@ -162,7 +170,14 @@ private:
     bool FSocketCree = false;
     int FCodeErreur = 0;
     platform::TypeErreurSocket FErreurEvenement = platform::TypeErreurSocket::Generale;
+    // The keep-alive timer is not restarted for every frame written, which would cost more
+    // than the frame's own bookkeeping: the time of the last write is kept, and an expiry
+    // that comes sooner than an interval after it waits for the rest.
+    void NoterEcriture();
+    void ExpirationKeepAlive();
     QTimer FTimerKeepAlive;
+    int FIntervalleKeepAlive = 60000;
+    std::chrono::steady_clock::time_point FDerniereEcriture;
     qint64 FTailleMaxEmission = 0x0C800000;
     quint64 FReceptions = 0;
 };

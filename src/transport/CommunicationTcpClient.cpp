@@ -196,7 +196,7 @@ void TCommunicationTcpClient::ConnexionSocket()
     if (SurConnexion)
         SurConnexion(this, FIdentConnexion, 0);
     if (KeepSocketTcpAlive)
-        TimerKeepAlive().start();
+        DemarrerKeepAlive();
     Tracer(2, QStringLiteral("TCommunicationTcpClient.ConnexionSocket() <---"), {}, -1);
 }
 
@@ -216,7 +216,7 @@ void TCommunicationTcpClient::ConnexionAcceptee()
         if (SurConnexion)
             SurConnexion(this, FIdentConnexion, 0);
         if (KeepSocketTcpAlive)
-            TimerKeepAlive().start();
+            DemarrerKeepAlive();
     }
 }
 

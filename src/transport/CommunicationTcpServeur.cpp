@@ -127,19 +127,36 @@ bool TCommunicationTcpServeur::ChercherClientParAdresse(const TypeSockAddrIn &aA
     return aCle != 0 && FClientsConnectes->Lire(aCle, aClient);
 }
 
-bool TCommunicationTcpServeur::ChercherConnexionRacine(qint32 aIdentConnexion, quint32 &aCle,
-                                                       TypeClientIP &aClient) const
+const TypeClientIP *TCommunicationTcpServeur::ConnexionRacine(qint32 aIdentConnexion,
+                                                              quint32 *aCle) const
 {
+    if (!FClientsConnectes)
+        return nullptr;
     qint32 ident = aIdentConnexion;
     // Bounded: a parent chain never loops, but a corrupted table must not hang the server.
     for (int i = 0; i < 64; ++i) {
-        if (!ChercherClient(ident, aCle, aClient))
-            return false;
-        if (aClient.EstDirecte())
-            return true;
-        ident = aClient.IdentConnexionParent;
+        const quint32 cle = FClientsConnectes->ChercherParIdent(ident);
+        const TypeClientIP *client = FClientsConnectes->Article(cle);
+        if (!client)
+            return nullptr;
+        if (client->EstDirecte()) {
+            if (aCle)
+                *aCle = cle;
+            return client;
+        }
+        ident = client->IdentConnexionParent;
     }
-    return false;
+    return nullptr;
+}
+
+bool TCommunicationTcpServeur::ChercherConnexionRacine(qint32 aIdentConnexion, quint32 &aCle,
+                                                       TypeClientIP &aClient) const
+{
+    const TypeClientIP *racine = ConnexionRacine(aIdentConnexion, &aCle);
+    if (!racine)
+        return false;
+    aClient = *racine;
+    return true;
 }
 
 void TCommunicationTcpServeur::ModifierClient(quint32 aCle, const TypeClientIP &aClient,
@@ -532,8 +549,8 @@ bool TCommunicationTcpServeur::AutoriserLecture(const TypeSockAddrIn &aAdresse,
                                                 qint32 aIdentConnexion)
 {
     TDateTime fin = 0;
-    if (FBlackListageConnexions && !FBlackListageConnexions->AutoriserEvenement(
-                                       aAdresse.AdresseTexte(), aIdentifiantMachine, fin)) {
+    if (FBlackListageConnexions && !FBlackListageConnexions->AutoriserEvenementAdresse(
+                                       aAdresse.Adresse, aIdentifiantMachine, fin)) {
         DeconnecterClientParIdent(aIdentConnexion, MDA_AdresseIpBlacklistee, fin);
         return false;
     }
@@ -593,17 +610,22 @@ void TCommunicationTcpServeur::EnvoyerDonnees(const TypeInfosEchange &aInfosEcha
 {
     if (!FClientsConnectes)
         return;
-    std::vector<QTcpSocket *> destinataires;
     const auto genre = aInfosEchange.Genre;
     if (genre == GE_Unique) {
-        quint32 cle;
-        TypeClientIP racine;
-        if (ChercherConnexionRacine(aInfosEchange.IdentConnexion, cle, racine) &&
-            racine.SocketClient)
-            destinataires.push_back(racine.SocketClient);
-    } else if (genre == GE_TousConnectes || genre == GE_TousConnectesSauf ||
-               genre == GE_TousLogues || genre == GE_TousLoguesSauf ||
-               genre == GE_TousLoguesAvecBasePublieeDemandee) {
+        // Every forwarded order comes this way: the root record already holds what the write
+        // needs (it is the one record of its socket), so there is no second lookup.
+        const TypeClientIP *racine = ConnexionRacine(aInfosEchange.IdentConnexion);
+        if (!racine || !racine->SocketClient)
+            return;
+        QTcpSocket *socket = racine->SocketClient;
+        const std::shared_ptr<TBufferDynamique> buffer = racine->BuffersCommunication[0];
+        const QByteArray trame = ChiffrerTrame(aTrame, racine->InfosFluxDonnees.Format[0]);
+        EcrireDonnees(socket, trame, buffer);
+        return;
+    }
+    std::vector<QTcpSocket *> destinataires;
+    if (genre == GE_TousConnectes || genre == GE_TousConnectesSauf || genre == GE_TousLogues ||
+        genre == GE_TousLoguesSauf || genre == GE_TousLoguesAvecBasePublieeDemandee) {
         const bool logues = genre != GE_TousConnectes && genre != GE_TousConnectesSauf;
         for (quint32 n : FClientsConnectes->Numeros()) {
             const TypeClientIP *c = FClientsConnectes->Article(n);
@@ -625,7 +647,7 @@ void TCommunicationTcpServeur::EnvoyerDonnees(const TypeInfosEchange &aInfosEcha
         QString host;
         if (!InfosConnexion(s, 0, ident, format, buffer, host))
             continue; // removed by an earlier write
-        EcrireDonnees(s, ChiffrerTrame(aTrame, format));
+        EcrireDonnees(s, ChiffrerTrame(aTrame, format), buffer);
     }
 }
 

@@ -70,6 +70,9 @@ public:
                                   TypeClientIP &aClient) const;
     bool ChercherConnexionRacine(qint32 aIdentConnexion, quint32 &aCle,
                                  TypeClientIP &aClient) const;
+    // The direct connection carrying aIdentConnexion, read in place (nullptr when none);
+    // valid until the table changes.
+    const TypeClientIP *ConnexionRacine(qint32 aIdentConnexion, quint32 *aCle = nullptr) const;
     void ModifierClient(quint32 aCle, const TypeClientIP &aClient, bool aNotifier);
     void DeconnecterClient(quint32 aCle, TypeModeDeconnexionApplicatif aCause, double aParam);
     void DeconnecterClientParIdent(qint32 aIdentConnexion, TypeModeDeconnexionApplicatif aCause,

@@ -12,11 +12,16 @@ int Pointeurs(const void *a, const void *b)
 {
     return XiComparer(reinterpret_cast<quintptr>(a), reinterpret_cast<quintptr>(b));
 }
+int TroisVoies(const TypeSockAddrIn &a, const TypeSockAddrIn &b)
+{
+    const auto c = a <=> b;
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+using C = TypeClientIP;
 } // namespace
 
 TXiClientConnecte::TXiClientConnecte() : TXi<TypeClientIP>(QStringLiteral("ClientsConnectes"))
 {
-    using C = TypeClientIP;
     FParIdent = DeclIndexUnique([](const C &a, const C &b, bool) {
         return XiComparer(a.IdentConnexion, b.IdentConnexion);
     });
@@ -36,10 +41,8 @@ TXiClientConnecte::TXiClientConnecte() : TXi<TypeClientIP>(QStringLiteral("Clien
         return Deux(a.IdentConnexionParent, b.IdentConnexionParent, a.IdentConnexion,
                     b.IdentConnexion, p);
     });
-    FParAdresse = DeclIndexNonUnique([](const C &a, const C &b, bool) {
-        const auto c = a.Adresse <=> b.Adresse;
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    });
+    FParAdresse = DeclIndexNonUnique(
+        [](const C &a, const C &b, bool) { return TroisVoies(a.Adresse, b.Adresse); });
     FParGenreProfil = DeclIndexNonUnique([](const C &a, const C &b, bool p) {
         return Deux(a.GenreClient, b.GenreClient, a.IdentProfilServeur, b.IdentProfilServeur, p);
     });
@@ -47,34 +50,43 @@ TXiClientConnecte::TXiClientConnecte() : TXi<TypeClientIP>(QStringLiteral("Clien
     AjouterHook(&FTraitementsLongs);
 }
 
+// The lookups below compare the key alone, in the order of their index above: they run for
+// every frame, where building a whole record as the key would cost more than the search.
 quint32 TXiClientConnecte::ChercherParIdent(qint32 aIdentConnexion) const
 {
-    TypeClientIP cle;
-    cle.IdentConnexion = aIdentConnexion;
-    return FParIdent->Chercher(cle);
+    return FParIdent->ChercherPar(
+        [aIdentConnexion](const C &c) { return XiComparer(c.IdentConnexion, aIdentConnexion); });
 }
 
 quint32 TXiClientConnecte::ChercherParSocket(const QTcpSocket *aSocket) const
 {
     if (!aSocket)
         return 0;
-    TypeClientIP cle;
-    cle.SocketClient = const_cast<QTcpSocket *>(aSocket);
-    return FParSocket->Chercher(cle, true);
+    return FParSocket->ChercherPar(
+        [aSocket](const C &c) { return Pointeurs(c.SocketClient, aSocket); });
 }
 
 quint32 TXiClientConnecte::ChercherParAdresse(const TypeSockAddrIn &aAdresse) const
 {
-    TypeClientIP cle;
-    cle.Adresse = aAdresse;
-    return FParAdresse->Chercher(cle);
+    return FParAdresse->ChercherPar(
+        [&aAdresse](const C &c) { return TroisVoies(c.Adresse, aAdresse); });
 }
 
 quint32 TXiClientConnecte::ChercherParIdentServeur(qint32 aIdentConnexionServeur) const
 {
-    TypeClientIP cle;
-    cle.IdentConnexionServeur = aIdentConnexionServeur;
-    return FParIdentServeur->Chercher(cle);
+    return FParIdentServeur->ChercherPar([aIdentConnexionServeur](const C &c) {
+        return XiComparer(c.IdentConnexionServeur, aIdentConnexionServeur);
+    });
+}
+
+const TypeClientIP *TXiClientConnecte::ClientParIdent(qint32 aIdentConnexion) const
+{
+    return Article(ChercherParIdent(aIdentConnexion));
+}
+
+const TypeClientIP *TXiClientConnecte::ClientParIdentServeur(qint32 aIdentConnexionServeur) const
+{
+    return Article(ChercherParIdentServeur(aIdentConnexionServeur));
 }
 
 std::vector<quint32> TXiClientConnecte::Enfants(qint32 aIdentConnexion) const

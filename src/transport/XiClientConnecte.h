@@ -46,6 +46,9 @@ public:
     quint32 ChercherParSocket(const QTcpSocket *aSocket) const;
     quint32 ChercherParAdresse(const TypeSockAddrIn &aAdresse) const;
     quint32 ChercherParIdentServeur(qint32 aIdentConnexionServeur) const;
+    // The record itself, read in place (nullptr when none); valid until the table changes.
+    const TypeClientIP *ClientParIdent(qint32 aIdentConnexion) const;
+    const TypeClientIP *ClientParIdentServeur(qint32 aIdentConnexionServeur) const;
     // Sub-connections whose parent is aIdentConnexion (the connection itself excluded).
     std::vector<quint32> Enfants(qint32 aIdentConnexion) const;
     // The direct connections that have not logged in, kept as the records change.

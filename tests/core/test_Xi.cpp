@@ -162,6 +162,39 @@ TEST(Xi, PartialSearchGivesTheFirstOfTheRun)
     EXPECT_EQ(lu, Fiche(5, 3, "a"));
 }
 
+// The key-only lookup must agree with the record-key search: first of a run of equal keys,
+// misses between and beyond the keys, and no longer finds what was deleted or moved.
+TEST(Xi, KeyOnlySearchAgreesWithRecordSearch)
+{
+    TableFiches t;
+    for (quint32 i = 1; i <= 200; ++i)
+        t.Table.Ajouter(Fiche(i * 2, i % 7, QString::number(i)));
+    const auto parGenre = [&](quint32 genre) {
+        return t.ParGenreNom->ChercherPar(
+            [genre](const TypeFiche &f) { return XiComparer(f.Genre, genre); });
+    };
+    const auto parIdent = [&](quint32 ident) {
+        return t.ParIdent->ChercherPar(
+            [ident](const TypeFiche &f) { return XiComparer(f.Ident, ident); });
+    };
+    for (quint32 genre = 0; genre <= 8; ++genre)
+        EXPECT_EQ(parGenre(genre), t.ParGenreNom->Chercher(Fiche(0, genre), true)) << genre;
+    for (quint32 ident = 0; ident <= 402; ++ident)
+        EXPECT_EQ(parIdent(ident), t.ParIdent->Chercher(Fiche(ident))) << ident;
+    EXPECT_EQ(parIdent(3), 0u);
+    EXPECT_EQ(parIdent(401), 0u);
+
+    const quint32 n = parIdent(100);
+    ASSERT_NE(n, 0u);
+    ASSERT_TRUE(t.Table.Supprimer(n));
+    EXPECT_EQ(parIdent(100), 0u);
+    const quint32 m = parIdent(102);
+    ASSERT_TRUE(t.Table.Modifier(m, Fiche(1001, 8)));
+    EXPECT_EQ(parIdent(102), 0u);
+    EXPECT_EQ(parIdent(1001), m);
+    EXPECT_EQ(parGenre(8), m);
+}
+
 TEST(Xi, EqualKeysStayInCreationOrderAndModificationMoves)
 {
     TableFiches t;

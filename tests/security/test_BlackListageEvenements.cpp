@@ -1,6 +1,7 @@
 // Penalty points, suspensions and their ends, record limits: one table of scenarios, each
 // run on a fresh black-listing object with a frozen clock.
 #include "ContexteBlackListage.h"
+#include "security/BlackListageConnexions.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,6 +30,27 @@ void Suspendre(TContexteBlackListage &c, const QString &ip)
 }
 
 const TypeCas Cas[] = {
+    // The server asks with the numeric address on every read: same answer, same end.
+    {"NumericAddressAnswersAsItsText",
+     [](TContexteBlackListage &c) {
+         TBlackListageConnexions connexions(
+             std::shared_ptr<TClassBlackListageClientServeur>(&c.B, [](auto *) {}));
+         const auto numerique = [&](quint32 ip) {
+             TDateTime fin = -1;
+             const bool autorise = connexions.AutoriserEvenementAdresse(ip, QString(), fin);
+             return std::pair(autorise, fin);
+         };
+         Suspendre(c, A);
+         const auto suspendu = std::pair(false, Maintenant() + 59 * UneSeconde);
+         EXPECT_EQ(numerique(0x0A000007), suspendu); // 10.0.0.7
+         TDateTime fin = -1;
+         EXPECT_FALSE(connexions.AutoriserEvenement(A, QString(), fin));
+         EXPECT_DOUBLE_EQ(fin, suspendu.second);
+         EXPECT_EQ(numerique(0x0A000008), std::pair(true, 0.0)); // 10.0.0.8
+         EXPECT_EQ(numerique(0x0700000A), std::pair(true, 0.0)); // 7.0.0.10
+         AvancerHorloge(60 * UneSeconde);
+         EXPECT_EQ(numerique(0x0A000007), std::pair(true, 0.0));
+     }},
     {"TroisiemeEchecSuspendAuSeuil300",
      [](TContexteBlackListage &c) {
          c.Echec(A);

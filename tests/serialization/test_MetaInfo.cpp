@@ -45,6 +45,26 @@ TEST(MetaInfo, ClassIsRegisteredUnderItsNameInUpperCase)
     EXPECT_EQ(&metaInfo.Classe(), &TCommandeRecupererBaseUtilisateurs::ClasseStatique());
 }
 
+// Names found are remembered as received (up to a bound): every case variant, asked again
+// and beyond the bound, still gives the class, and a miss stays a miss.
+TEST(MetaInfo, LookupIgnoresCaseAgainAndBeyondTheRememberedNames)
+{
+    const TMetaInfoClasse *attendue =
+        &TSingletonMetaInfo::MetaInfo(TCommandeRecupererBaseUtilisateurs::ClasseStatique());
+    const QString nom = QStringLiteral("tcommanderecupererbaseutilisateurs");
+    for (int passe = 0; passe < 2; ++passe)
+        for (int i = 0; i < 300; ++i) {
+            QString variante = nom;
+            for (int b = 0; b < 9; ++b)
+                if (i & (1 << b))
+                    variante[b] = variante[b].toUpper();
+            ASSERT_EQ(TSingletonMetaInfo::ChercherMetaInfo(variante), attendue)
+                << variante.toStdString();
+        }
+    EXPECT_EQ(TSingletonMetaInfo::ChercherMetaInfo(QStringLiteral("TCommandeInconnue")), nullptr);
+    EXPECT_EQ(TSingletonMetaInfo::ChercherMetaInfo(QStringLiteral("TCommandeInconnue")), nullptr);
+}
+
 TEST(MetaInfo, TheLayersOrdersAreKnownByNameWithoutBeingUsedFirst)
 {
     for (const char *nom :

@@ -2,8 +2,10 @@
 #include "TcpTest.h"
 #include "transport/Const_Transport.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 TEST_F(TcpFixture, OwnIdentTwiceSendsTheHostRecordOnce)
 {
@@ -149,4 +151,49 @@ TEST_F(TcpFixture, BothEndsSendEachFrameWithoutWaitingToCoalesce)
     QTcpSocket *serveur = Client(client->IdentConnexion()).SocketClient;
     ASSERT_NE(serveur, nullptr);
     EXPECT_EQ(serveur->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+}
+
+namespace
+{
+class TClientKeepAlive : public TCommunicationTcpClient
+{
+public:
+    void TopKeepAlive() override { ++Tops; }
+    int Tops = 0;
+};
+} // namespace
+
+// A write defers the keep-alive rather than restarting its timer: none leaves while frames
+// are written more often than the interval, one leaves an interval after the last write;
+// without keep-alive a write stops the timer.
+TEST(TcpKeepAlive, LeavesOneIntervalAfterTheLastWriteOnly)
+{
+    TClientKeepAlive client;
+    client.KeepSocketTcpAlive = true;
+    client.DefinirIntervalleKeepAlive(500);
+    QTcpSocket socket; // never connected: a write is only noted
+    client.DemarrerKeepAlive();
+    QElapsedTimer duree;
+    duree.start();
+    qint64 precedente = 0, ecartMax = 0;
+    while (duree.elapsed() < 1500) {
+        client.EcrireDonnees(&socket, QByteArray("x"));
+        ecartMax = std::max(ecartMax, duree.elapsed() - precedente);
+        precedente = duree.elapsed();
+        zebtest::AttendreQue([] { return false; }, 10);
+    }
+    // Only a machine stalled longer than the interval between two writes lets one leave.
+    if (ecartMax < 400)
+        EXPECT_EQ(client.Tops, 0);
+    QElapsedTimer depuisEcriture;
+    depuisEcriture.start();
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return client.Tops >= 1; }));
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(depuisEcriture.elapsed(), 450);
+    EXPECT_EQ(client.Tops, 1);
+    EXPECT_TRUE(client.TimerKeepAlive().isActive());
+
+    client.KeepSocketTcpAlive = false;
+    client.EcrireDonnees(&socket, QByteArray("x"));
+    EXPECT_FALSE(client.TimerKeepAlive().isActive());
 }
