@@ -183,8 +183,9 @@ TEST(TcpKeepAlive, LeavesOneIntervalAfterTheLastWriteOnly)
         zebtest::AttendreQue([] { return false; }, 10);
     }
     // Only a machine stalled longer than the interval between two writes lets one leave.
-    if (ecartMax < 400)
+    if (ecartMax < 400) {
         EXPECT_EQ(client.Tops, 0);
+    }
     QElapsedTimer depuisEcriture;
     depuisEcriture.start();
     ASSERT_TRUE(zebtest::AttendreQue([&] { return client.Tops >= 1; }));
