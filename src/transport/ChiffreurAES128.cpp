@@ -3,7 +3,71 @@
 #include "transport/ExceptionChiffrement.h"
 
 #include <climits>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+
+namespace
+{
+
+// A provider context of the thread for one mode and one direction (the key schedule of a
+// decryption differs from an encryption's). It remembers the key it was last given: the key
+// schedule is redone only when the key differs, and the cipher is set up only on first use.
+// Keyed by the key bytes themselves, so a key change can never meet a stale schedule.
+struct TContexteThread {
+    EVP_CIPHER_CTX *Contexte;
+    const EVP_CIPHER *Algorithme; // null: the context must be set up again
+    TypeCleAES128 Cle;
+    bool SansPadding;
+};
+
+// Plain data: still readable by destructors of other thread objects that run after the
+// release below.
+thread_local TContexteThread tContextes[2][2]; // [mode ECB][encryption]
+
+// The next use sets the context up again. Its padding state survives a new set-up.
+void Oublier(TContexteThread &aContexte)
+{
+    OPENSSL_cleanse(aContexte.Cle.data(), aContexte.Cle.size());
+    aContexte.Algorithme = nullptr;
+}
+
+// Also wipes the key schedule now; the context is back to its defaults (padding on).
+void Effacer(TContexteThread &aContexte)
+{
+    Oublier(aContexte);
+    EVP_CIPHER_CTX_reset(aContexte.Contexte);
+    aContexte.SansPadding = false;
+}
+
+// Frees the thread's contexts (the provider wipes their key schedules) when the thread ends.
+struct TLiberationContextes {
+    bool Armee = false;
+    ~TLiberationContextes()
+    {
+        for (auto &parMode : tContextes)
+            for (auto &c : parMode) {
+                Oublier(c);
+                EVP_CIPHER_CTX_free(c.Contexte);
+                c.Contexte = nullptr;
+            }
+    }
+};
+thread_local TLiberationContextes tLiberation;
+
+TContexteThread &ContexteThread(quint32 aMode, bool aChiffrer)
+{
+    TContexteThread &c = tContextes[aMode == MC_ECB ? 1 : 0][aChiffrer ? 1 : 0];
+    if (!c.Contexte) {
+        tLiberation.Armee = true; // registers the release for this thread
+        c.Contexte = EVP_CIPHER_CTX_new();
+        if (!c.Contexte)
+            throw EExceptionChiffrement::DuFournisseur();
+        c.Algorithme = nullptr;
+    }
+    return c;
+}
+
+} // namespace
 
 TChiffreurAES128::TChiffreurAES128(const TypeCleAES128 &aCle, quint32 aMode)
     : FCle(aCle), FMode(aMode)
@@ -25,7 +89,12 @@ TChiffreurAES128::TChiffreurAES128(quint32 aMode) : FMode(aMode)
 
 TChiffreurAES128::~TChiffreurAES128()
 {
-    EVP_CIPHER_CTX_free(FContexte);
+    // The key does not outlive its object: neither here nor in a context of this thread.
+    for (auto &parMode : tContextes)
+        for (auto &c : parMode)
+            if (c.Contexte && c.Algorithme && c.Cle == FCle)
+                Effacer(c);
+    OPENSSL_cleanse(FCle.data(), FCle.size());
 }
 
 const EVP_CIPHER *TChiffreurAES128::Algorithme() const
@@ -41,16 +110,6 @@ const EVP_CIPHER *TChiffreurAES128::Algorithme() const
     }
 }
 
-EVP_CIPHER_CTX *TChiffreurAES128::Contexte()
-{
-    if (!FContexte) {
-        FContexte = EVP_CIPHER_CTX_new();
-        if (!FContexte)
-            throw EExceptionChiffrement::DuFournisseur();
-    }
-    return FContexte;
-}
-
 TypeVecteurInitialisation TChiffreurAES128::GenererVecteurInitialisation()
 {
     TypeVecteurInitialisation v;
@@ -64,24 +123,38 @@ bool TChiffreurAES128::Executer(bool aChiffrer, bool aPadding, const void *aSour
     aTailleSortie = 0;
     if (aTaille > quint64(INT_MAX - 32))
         throw EExceptionChiffrement();
-    EVP_CIPHER_CTX *ctx = Contexte();
-    if (EVP_CipherInit_ex2(ctx, Algorithme(), FCle.data(),
-                           FMode == MC_CBC ? FVecteur.data() : nullptr, aChiffrer ? 1 : 0,
-                           nullptr) != 1)
+    const EVP_CIPHER *algorithme = Algorithme();
+    TContexteThread &c = ContexteThread(FMode, aChiffrer);
+    // A null cipher keeps the context's set-up, a null key its key schedule.
+    const bool installer = c.Algorithme != algorithme;
+    const bool nouvelleCle = installer || c.Cle != FCle;
+    if (EVP_CipherInit_ex2(
+            c.Contexte, installer ? algorithme : nullptr, nouvelleCle ? FCle.data() : nullptr,
+            FMode == MC_CBC ? FVecteur.data() : nullptr, aChiffrer ? 1 : 0, nullptr) != 1) {
+        Oublier(c);
         throw EExceptionChiffrement::DuFournisseur();
-    // Padding is on by default; setting it is a parameter look-up, done only when needed.
-    if (!aPadding || !FPaddingActif) {
-        if (EVP_CIPHER_CTX_set_padding(ctx, aPadding ? 1 : 0) != 1)
+    }
+    c.Algorithme = algorithme;
+    if (nouvelleCle)
+        c.Cle = FCle;
+    // Padding is on by default; setting it is a parameter look-up, done only when it changes.
+    if (c.SansPadding == aPadding) {
+        if (EVP_CIPHER_CTX_set_padding(c.Contexte, aPadding ? 1 : 0) != 1) {
+            Oublier(c);
             throw EExceptionChiffrement::DuFournisseur();
-        FPaddingActif = aPadding;
+        }
+        c.SansPadding = !aPadding;
     }
     auto *dst = static_cast<unsigned char *>(aDestination);
     int n1 = 0;
     int n2 = 0;
-    if (EVP_CipherUpdate(ctx, dst, &n1, static_cast<const unsigned char *>(aSource),
+    if (EVP_CipherUpdate(c.Contexte, dst, &n1, static_cast<const unsigned char *>(aSource),
                          int(aTaille)) != 1 ||
-        EVP_CipherFinal_ex(ctx, dst + n1, &n2) != 1)
+        EVP_CipherFinal_ex(c.Contexte, dst + n1, &n2) != 1) {
+        // A refused message (bad padding) leaves the context as it stands: set it up again.
+        Oublier(c);
         return false;
+    }
     aTailleSortie = quint64(n1) + quint64(n2);
     return true;
 }

@@ -8,8 +8,6 @@
 #include <array>
 #include <memory>
 
-typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
-
 using TypeCleAES128 = std::array<quint8, 16>;
 using TypeVecteurInitialisation = std::array<quint8, 16>;
 
@@ -63,14 +61,14 @@ public:
     void DechiffrerPaddingMaison(void *aDonnees, quint64 aTaille);
 
 private:
-    EVP_CIPHER_CTX *Contexte();
     const EVP_CIPHER *Algorithme() const;
     bool Executer(bool aChiffrer, bool aPadding, const void *aSource, quint64 aTaille,
                   void *aDestination, quint64 &aTailleSortie);
 
+    // The provider contexts belong to the thread (one per mode and direction), not to the
+    // object: an idle channel costs no context, and a frame under the key a context already
+    // holds only sets its vector.
     TypeCleAES128 FCle{};
     quint32 FMode;
     TypeVecteurInitialisation FVecteur{};
-    EVP_CIPHER_CTX *FContexte = nullptr;
-    bool FPaddingActif = true; // padding state left in FContexte
 };
