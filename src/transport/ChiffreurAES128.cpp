@@ -12,7 +12,7 @@ namespace
 // A provider context of the thread for one mode and one direction (the key schedule of a
 // decryption differs from an encryption's). It remembers the key it was last given: the key
 // schedule is redone only when the key differs, and the cipher is set up only on first use.
-// Keyed by the key bytes themselves, so a key change can never meet a stale schedule.
+// Found by the key bytes themselves, so a key change can never meet a stale schedule.
 struct TContexteThread {
     EVP_CIPHER_CTX *Contexte;
     const EVP_CIPHER *Algorithme; // null: the context must be set up again
@@ -20,9 +20,25 @@ struct TContexteThread {
     bool SansPadding;
 };
 
+// Two contexts per mode and direction: a relay alternates the key of an outside client and the
+// key of the main server in each direction, so the server's key stays scheduled.
+constexpr int NB_CONTEXTES_PAR_USAGE = 2;
+struct TUsage {
+    TContexteThread Contextes[NB_CONTEXTES_PAR_USAGE];
+    int Dernier; // the context used last
+};
+
 // Plain data: still readable by destructors of other thread objects that run after the
 // release below.
-thread_local TContexteThread tContextes[2][2]; // [mode ECB][encryption]
+thread_local TUsage tUsages[2][2]; // [mode ECB][encryption]
+
+template <class F> void PourChaqueContexte(F aFaire)
+{
+    for (auto &parMode : tUsages)
+        for (auto &usage : parMode)
+            for (auto &c : usage.Contextes)
+                aFaire(c);
+}
 
 // The next use sets the context up again. Its padding state survives a new set-up.
 void Oublier(TContexteThread &aContexte)
@@ -44,19 +60,30 @@ struct TLiberationContextes {
     bool Armee = false;
     ~TLiberationContextes()
     {
-        for (auto &parMode : tContextes)
-            for (auto &c : parMode) {
-                Oublier(c);
-                EVP_CIPHER_CTX_free(c.Contexte);
-                c.Contexte = nullptr;
-            }
+        PourChaqueContexte([](TContexteThread &c) {
+            Oublier(c);
+            EVP_CIPHER_CTX_free(c.Contexte);
+            c.Contexte = nullptr;
+        });
     }
 };
 thread_local TLiberationContextes tLiberation;
 
-TContexteThread &ContexteThread(quint32 aMode, bool aChiffrer)
+// The context that holds this key, or else the one used least recently.
+TContexteThread &ContexteThread(quint32 aMode, bool aChiffrer, const EVP_CIPHER *aAlgorithme,
+                                const TypeCleAES128 &aCle)
 {
-    TContexteThread &c = tContextes[aMode == MC_ECB ? 1 : 0][aChiffrer ? 1 : 0];
+    TUsage &usage = tUsages[aMode == MC_ECB ? 1 : 0][aChiffrer ? 1 : 0];
+    int choix = -1;
+    for (int i = 0; i < NB_CONTEXTES_PAR_USAGE && choix < 0; ++i) {
+        const TContexteThread &c = usage.Contextes[i];
+        if (c.Algorithme == aAlgorithme && c.Cle == aCle)
+            choix = i;
+    }
+    if (choix < 0)
+        choix = (usage.Dernier + 1) % NB_CONTEXTES_PAR_USAGE;
+    usage.Dernier = choix;
+    TContexteThread &c = usage.Contextes[choix];
     if (!c.Contexte) {
         tLiberation.Armee = true; // registers the release for this thread
         c.Contexte = EVP_CIPHER_CTX_new();
@@ -90,10 +117,10 @@ TChiffreurAES128::TChiffreurAES128(quint32 aMode) : FMode(aMode)
 TChiffreurAES128::~TChiffreurAES128()
 {
     // The key does not outlive its object: neither here nor in a context of this thread.
-    for (auto &parMode : tContextes)
-        for (auto &c : parMode)
-            if (c.Contexte && c.Algorithme && c.Cle == FCle)
-                Effacer(c);
+    PourChaqueContexte([this](TContexteThread &c) {
+        if (c.Contexte && c.Algorithme && c.Cle == FCle)
+            Effacer(c);
+    });
     OPENSSL_cleanse(FCle.data(), FCle.size());
 }
 
@@ -124,7 +151,7 @@ bool TChiffreurAES128::Executer(bool aChiffrer, bool aPadding, const void *aSour
     if (aTaille > quint64(INT_MAX - 32))
         throw EExceptionChiffrement();
     const EVP_CIPHER *algorithme = Algorithme();
-    TContexteThread &c = ContexteThread(FMode, aChiffrer);
+    TContexteThread &c = ContexteThread(FMode, aChiffrer, algorithme, FCle);
     // A null cipher keeps the context's set-up, a null key its key schedule.
     const bool installer = c.Algorithme != algorithme;
     const bool nouvelleCle = installer || c.Cle != FCle;

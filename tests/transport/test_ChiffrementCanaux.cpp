@@ -60,6 +60,7 @@ QByteArray Md5(const QByteArray &aOctets)
 // NIST SP 800-38A F.2.1 (CBC-AES128) and a second key.
 const QByteArray kCle1 = Hex("2b7e151628aed2a6abf7158809cf4f3c");
 const QByteArray kCle2 = Hex("000102030405060708090a0b0c0d0e0f");
+const QByteArray kCle3 = Hex("f0e1d2c3b4a5968778695a4b3c2d1e0f");
 const QByteArray kVecteur = Hex("000102030405060708090a0b0c0d0e0f");
 const QByteArray kClair = Hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
 const QByteArray kChiffreNist =
@@ -67,7 +68,7 @@ const QByteArray kChiffreNist =
 
 // One step on one of the objects: encryption or decryption, with or without padding.
 struct Etape {
-    int Objet; // 0, 1: CBC under key 1, 2; 2: ECB under key 2
+    int Objet; // 0, 1, 2: CBC under key 1, 2, 3 (more keys than a thread keeps); 3: ECB, key 2
     bool Chiffrer;
     bool Padding;
 };
@@ -76,21 +77,24 @@ TEST(ThreadCipherContexts, InterleavedKeysModesAndDirectionsGiveTheReferenceByte
 {
     TChiffreurAES128 cbc1(Tableau<TypeCleAES128>(kCle1));
     TChiffreurAES128 cbc2(Tableau<TypeCleAES128>(kCle2));
+    TChiffreurAES128 cbc3(Tableau<TypeCleAES128>(kCle3));
     TChiffreurAES128 ecb2(Tableau<TypeCleAES128>(kCle2), MC_ECB);
-    TChiffreurAES128 *objets[] = {&cbc1, &cbc2, &ecb2};
-    const QByteArray cles[] = {kCle1, kCle2, kCle2};
+    TChiffreurAES128 *objets[] = {&cbc1, &cbc2, &cbc3, &ecb2};
+    const QByteArray cles[] = {kCle1, kCle2, kCle3, kCle2};
     for (auto *o : objets)
         o->DefinirVecteurInitialisation(Tableau<TypeVecteurInitialisation>(kVecteur));
     const Etape etapes[] = {
-        {0, true, true},   {1, true, true},  {0, true, true},   {0, false, true},
-        {1, false, true},  {2, true, false}, {0, true, false},  {2, false, true},
-        {1, true, false},  {0, true, true},  {2, true, true},   {1, false, false},
-        {0, false, false}, {1, true, true},  {2, false, false}, {0, true, true},
+        {0, true, true},   {1, true, true},   {2, true, true},   {0, true, true},
+        {1, true, true},   {0, false, true},  {2, false, true},  {1, false, true},
+        {0, false, true},  {3, true, false},  {0, true, false},  {3, false, true},
+        {1, true, false},  {2, true, true},   {0, true, true},   {3, true, true},
+        {1, false, false}, {0, false, false}, {2, false, false}, {1, true, true},
+        {3, false, false}, {0, true, true},
     };
     for (std::size_t i = 0; i < std::size(etapes); ++i) {
         const Etape &e = etapes[i];
         TChiffreurAES128 &o = *objets[e.Objet];
-        const bool ecb = e.Objet == 2;
+        const bool ecb = e.Objet == 3;
         // Decryption reads what the reference encrypted under the same key and padding.
         const QByteArray entree =
             e.Chiffrer ? kClair : Reference(true, ecb, e.Padding, cles[e.Objet], kVecteur, kClair);
