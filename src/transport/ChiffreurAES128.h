@@ -62,12 +62,15 @@ public:
 
 private:
     const EVP_CIPHER *Algorithme() const;
-    bool Executer(bool aChiffrer, bool aPadding, const void *aSource, quint64 aTaille,
-                  void *aDestination, quint64 &aTailleSortie);
+    // aPadding: PKCS#7 (the output has TailleAvecPadding bytes); otherwise whole blocks.
+    void Encrypter(const quint8 *aSource, quint64 aTaille, quint8 *aDestination, bool aPadding);
+    // False when the padding is wrong.
+    bool Decrypter(const quint8 *aSource, quint64 aTaille, quint8 *aDestination, bool aPadding,
+                   quint64 &aTailleClair);
 
-    // The provider contexts belong to the thread (one per mode and direction), not to the
-    // object: an idle channel costs no context, and a frame under the key a context already
-    // holds only sets its vector.
+    // The provider contexts belong to the thread (found by mode, direction and key), not to
+    // the object: an idle channel costs no context, and a message under a key a context
+    // already holds costs only the cipher work.
     TypeCleAES128 FCle{};
     quint32 FMode;
     TypeVecteurInitialisation FVecteur{};

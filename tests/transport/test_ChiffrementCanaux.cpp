@@ -5,6 +5,7 @@
 #include "transport/ChiffreurAES128.h"
 #include "transport/ChiffreurClientServeur.h"
 #include "transport/CryptographieMS.h"
+#include "transport/ExceptionChiffrement.h"
 #include "transport/Type_Trame.h"
 
 #include <QCryptographicHash>
@@ -168,6 +169,58 @@ TEST(ThreadCipherContexts, RefusedMessageOrDestroyedObjectLeavesTheOthersRight)
     ASSERT_TRUE(refuse);
     EXPECT_EQ(chiffreur.Dechiffrer(attendu).toHex(), kClair.toHex());
     EXPECT_EQ(chiffreur.Chiffrer(kClair).toHex(), attendu.toHex());
+}
+
+// Padding and the message's vector are applied around the provider: every size, both modes.
+TEST(ThreadCipherContexts, EverySizeEncryptsAndDecryptsLikeTheProvider)
+{
+    const QByteArray vecteur = Hex("f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff");
+    for (const quint32 mode : {quint32(MC_CBC), quint32(MC_ECB)}) {
+        TChiffreurAES128 chiffreur(Tableau<TypeCleAES128>(kCle2), mode);
+        chiffreur.DefinirVecteurInitialisation(Tableau<TypeVecteurInitialisation>(vecteur));
+        for (int taille = 0; taille <= 50; ++taille) {
+            QByteArray clair(taille, Qt::Uninitialized);
+            for (int i = 0; i < taille; ++i)
+                clair[i] = char(i * 31 + 7);
+            const QByteArray attendu = Reference(true, mode == MC_ECB, true, kCle2, vecteur, clair);
+            const QByteArray chiffre = chiffreur.Chiffrer(clair);
+            EXPECT_EQ(chiffre.toHex(), attendu.toHex()) << mode << " " << taille;
+            EXPECT_EQ(chiffreur.Dechiffrer(attendu).toHex(), clair.toHex())
+                << mode << " " << taille;
+        }
+    }
+}
+
+TEST(ThreadCipherContexts, PaddingIsAcceptedOrRefusedLikeTheProvider)
+{
+    // Last block of the plain text as decrypted, before the padding is checked.
+    const QByteArray fins[] = {
+        Hex("000102030405060708090a0b0c0d0e01"), Hex("000102030405060708090a0b0c0d0202"),
+        Hex("10101010101010101010101010101010"), Hex("000102030405060708090a0b0c0d0e00"),
+        Hex("000102030405060708090a0b0c0d0e11"), Hex("000102030405060708090a0b0c0d0102"),
+        Hex("00101010101010101010101010101010"), Hex("000102030405060708090a0b0c030303"),
+    };
+    TChiffreurAES128 chiffreur(Tableau<TypeCleAES128>(kCle1));
+    for (const QByteArray &fin : fins) {
+        chiffreur.DefinirVecteurInitialisation(Tableau<TypeVecteurInitialisation>(kVecteur));
+        const QByteArray clair = kClair + fin;
+        const QByteArray chiffre = Reference(true, false, false, kCle1, kVecteur, clair);
+        const QByteArray attendu = Reference(false, false, true, kCle1, kVecteur, chiffre);
+        QByteArray sortie(chiffre.size(), '\0');
+        quint64 taille = 0;
+        const bool accepte = chiffreur.TryDechiffrer(chiffre.constData(), sortie.data(),
+                                                     quint64(chiffre.size()), taille);
+        EXPECT_EQ(accepte, attendu != "refused") << fin.toHex().constData();
+        if (accepte)
+            EXPECT_EQ(sortie.left(qsizetype(taille)).toHex(), attendu.toHex());
+        else
+            try {
+                chiffreur.Dechiffrer(chiffre);
+                ADD_FAILURE() << "no exception";
+            } catch (const EExceptionChiffrement &e) {
+                EXPECT_NE(e.Code(), 0u) << "the provider's code, as before";
+            }
+    }
 }
 
 // ---- Frames of several channels ----
