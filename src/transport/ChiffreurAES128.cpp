@@ -105,16 +105,16 @@ TContexteThread &Preparer(quint32 aMode, const EVP_CIPHER *aAlgorithme, const Ty
 {
     TContexteThread &c = ContexteThread(aMode, aChiffrer, aAlgorithme, aCle);
     // A null cipher keeps the context's set-up, a null key its key schedule. A null vector
-    // brings back the vector given with the key, the zero vector: each message's own vector is
+    // brings back the vector given at set-up, the zero vector: each message's own vector is
     // applied to its first block instead (CBC chains from C0 = vector), which spares the
-    // provider a parameter look-up per message.
+    // provider a parameter look-up per message and per key change.
     static constexpr TypeVecteurInitialisation zero{};
     const bool installer = c.Algorithme != aAlgorithme;
     const bool nouvelleCle = installer || c.Cle != aCle;
     if (EVP_CipherInit_ex2(c.Contexte, installer ? aAlgorithme : nullptr,
                            nouvelleCle ? aCle.data() : nullptr,
-                           nouvelleCle && aMode == MC_CBC ? zero.data() : nullptr,
-                           aChiffrer ? 1 : 0, nullptr) != 1) {
+                           installer && aMode == MC_CBC ? zero.data() : nullptr, aChiffrer ? 1 : 0,
+                           nullptr) != 1) {
         Oublier(c);
         throw EExceptionChiffrement::DuFournisseur();
     }
