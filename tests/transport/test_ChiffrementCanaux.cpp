@@ -12,6 +12,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <thread>
 
 namespace
 {
@@ -169,6 +170,24 @@ TEST(ThreadCipherContexts, RefusedMessageOrDestroyedObjectLeavesTheOthersRight)
     ASSERT_TRUE(refuse);
     EXPECT_EQ(chiffreur.Dechiffrer(attendu).toHex(), kClair.toHex());
     EXPECT_EQ(chiffreur.Chiffrer(kClair).toHex(), attendu.toHex());
+}
+
+// Each thread has its own contexts, released when it ends.
+TEST(ThreadCipherContexts, AnotherThreadKeepsItsOwnContexts)
+{
+    TChiffreurAES128 principal(Tableau<TypeCleAES128>(kCle2));
+    principal.DefinirVecteurInitialisation(Tableau<TypeVecteurInitialisation>(kVecteur));
+    const QByteArray attendu2 = Reference(true, false, true, kCle2, kVecteur, kClair);
+    EXPECT_EQ(principal.Chiffrer(kClair).toHex(), attendu2.toHex());
+    QByteArray duThread;
+    std::thread autre([&] {
+        TChiffreurAES128 chiffreur(Tableau<TypeCleAES128>(kCle1));
+        chiffreur.DefinirVecteurInitialisation(Tableau<TypeVecteurInitialisation>(kVecteur));
+        duThread = chiffreur.Chiffrer(kClair);
+    });
+    autre.join();
+    EXPECT_EQ(duThread.toHex(), Reference(true, false, true, kCle1, kVecteur, kClair).toHex());
+    EXPECT_EQ(principal.Chiffrer(kClair).toHex(), attendu2.toHex());
 }
 
 // Padding and the message's vector are applied around the provider: every size, both modes.
