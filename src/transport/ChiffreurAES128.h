@@ -8,8 +8,6 @@
 #include <array>
 #include <memory>
 
-typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
-
 using TypeCleAES128 = std::array<quint8, 16>;
 using TypeVecteurInitialisation = std::array<quint8, 16>;
 
@@ -63,14 +61,17 @@ public:
     void DechiffrerPaddingMaison(void *aDonnees, quint64 aTaille);
 
 private:
-    EVP_CIPHER_CTX *Contexte();
     const EVP_CIPHER *Algorithme() const;
-    bool Executer(bool aChiffrer, bool aPadding, const void *aSource, quint64 aTaille,
-                  void *aDestination, quint64 &aTailleSortie);
+    // aPadding: PKCS#7 (the output has TailleAvecPadding bytes); otherwise whole blocks.
+    void Encrypter(const quint8 *aSource, quint64 aTaille, quint8 *aDestination, bool aPadding);
+    // False when the padding is wrong.
+    bool Decrypter(const quint8 *aSource, quint64 aTaille, quint8 *aDestination, bool aPadding,
+                   quint64 &aTailleClair);
 
+    // The provider contexts belong to the thread (found by mode, direction and key), not to
+    // the object: an idle channel costs no context, and a message under a key a context
+    // already holds costs only the cipher work.
     TypeCleAES128 FCle{};
     quint32 FMode;
     TypeVecteurInitialisation FVecteur{};
-    EVP_CIPHER_CTX *FContexte = nullptr;
-    bool FPaddingActif = true; // padding state left in FContexte
 };
