@@ -50,8 +50,10 @@ serveur() { # $1 log name, $2 variable that receives the TCP port, then extra op
   printf -v "$2" '%s' "$port"
 }
 
+# A free port from a random start, so that two benches started together rarely ask for the
+# same one.
 port_libre() {
-  local p=50000
+  local p=$((50000 + RANDOM % 10000))
   while (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; do p=$((p + 1)); done
   echo "$p"
 }
