@@ -51,9 +51,10 @@ serveur() { # $1 log name, $2 variable that receives the TCP port, then extra op
 }
 
 # A free port from a random start, so that two benches started together rarely ask for the
-# same one.
+# same one; below the system's range for outgoing connections (32768 and up by default),
+# whose ports a listening check cannot see.
 port_libre() {
-  local p=$((50000 + RANDOM % 10000))
+  local p=$((20000 + RANDOM % 10000))
   while (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; do p=$((p + 1)); done
   echo "$p"
 }
