@@ -95,9 +95,8 @@ template <int NN> struct TypeChaineCourte {
         if (c.FLongueur > NN)
             throw Exception(FormaterTexte(platform::Texte(ressources::TR_ChaineCourteTropLongue),
                                           {int(c.FLongueur), NN}));
-        // The characters are read and written as one block: these records sit in every
-        // forwarded order's envelope.
-        // The characters past the length stay zero from the initialisation.
+        // Read as one block (these strings sit in every forwarded order's envelope); the
+        // characters past the length stay zero from the initialisation.
         const quint8 *octets = aLecteur.Prendre(2 * NN);
         for (int i = 0; i < c.FLongueur; ++i)
             c.FCaracteres[i] = char16_t(qFromLittleEndian<quint16>(octets + 2 * i));

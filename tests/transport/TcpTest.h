@@ -1,8 +1,8 @@
 #pragma once
-// Fixtures of the TCP transport tests: a black-listing fake, a journal set that keeps its
-// lines, and a server and clients on loopback.
+// Fixtures of the TCP transport tests: a black-listing fake and a server and clients on
+// loopback (the journal spy is the common one).
+#include "../common/JournalEspion.h"
 #include "../common/TestHelpers.h"
-#include "journal/I_JournauxEvenements.h"
 #include "platform/SocketTcp.h"
 #include "transport/CommunicationTcpClient.h"
 #include "transport/CommunicationTcpServeur.h"
@@ -43,32 +43,6 @@ public:
     QStringList Evenements;
     QSet<QString> IpsRefusees;
     bool RelaisAutorise = true;
-};
-
-class TJournauxFactices : public IJournauxEvenements
-{
-public:
-    void CreerJournaux() override {}
-    void Ecrire(const QString &, const QString &, const QString &aTitre, const QString &,
-                quint32) override
-    {
-        Titres << aTitre;
-    }
-    void AjouterCategorie(const QString &, const QString &, const QString &, bool, quint32,
-                          quint32) override
-    {
-    }
-    void ChangerNiveauActivation(const QString &, quint32) override {}
-    void Activer(TypeGenreJournalEvenement, bool) override {}
-    std::shared_ptr<IJournalEvenements> Journal(TypeGenreJournalEvenement) override
-    {
-        return nullptr;
-    }
-    QString NomFichier(TypeGenreJournalEvenement) override { return {}; }
-    QIODevice *Flux(TypeGenreJournalEvenement) override { return nullptr; }
-    void Afficher(TypeGenreJournalEvenement) override {}
-
-    QStringList Titres;
 };
 
 // A server on loopback, port 0, that answers each new direct connection with its ident as

@@ -93,7 +93,7 @@ protected:
                 return qint32(it->second);
         return 0;
     }
-    qsizetype Lignes(const QString &aTitre) const { return Journaux->Titres.count(aTitre); }
+    qsizetype Lignes(const QString &aTitre) const { return Journaux->Titres().count(aTitre); }
 
     // The black-listing as the relay's medium security level sets it (300 points suspend an
     // address, a data-exchange anomaly costs 500), given to the server.
@@ -120,7 +120,7 @@ protected:
         return causes;
     }
 
-    std::shared_ptr<TJournauxFactices> Journaux = std::make_shared<TJournauxFactices>();
+    std::shared_ptr<TJournalEspion> Journaux = std::make_shared<TJournalEspion>();
     std::vector<std::unique_ptr<QTcpSocket>> Bruts;
 };
 

@@ -238,7 +238,7 @@ TEST_F(TcpFixture, AcceptedHostRecordIsAnsweredInTheMatchingForm)
 
 TEST_F(TcpFixture, ExclusiveModeRefusedUnderLockWritesNoJournalLine)
 {
-    auto journaux = std::make_shared<TJournauxFactices>();
+    auto journaux = std::make_shared<TJournalEspion>();
     TSingletonDictionnaireExtensions::AjouterExtension(guids::IJournauxEvenements, journaux);
     TCommunicationTcpClient *client = NouveauClient();
     int changements = 0;
@@ -247,18 +247,18 @@ TEST_F(TcpFixture, ExclusiveModeRefusedUnderLockWritesNoJournalLine)
 
     Serveur->ChangerDrapeau(DT_VerrouModeExclusif, true, GP_Serveur, 0);
     ASSERT_TRUE(Serveur->ModeExclusifVerrouille());
-    journaux->Titres.clear();
+    journaux->Ecritures.clear();
     Serveur->ChangerDrapeau(DT_ModeExclusif, true, GP_Client, client->IdentConnexion());
     EXPECT_EQ(changements, 0);
     EXPECT_FALSE(Client(client->IdentConnexion()).ModeExclusif);
-    EXPECT_TRUE(journaux->Titres.isEmpty());
+    EXPECT_TRUE(journaux->Titres().isEmpty());
 
     Serveur->ChangerDrapeau(DT_VerrouModeExclusif, false, GP_Serveur, 0);
-    journaux->Titres.clear();
+    journaux->Ecritures.clear();
     Serveur->ChangerDrapeau(DT_ModeExclusif, true, GP_Client, client->IdentConnexion());
     EXPECT_EQ(changements, 1);
     EXPECT_TRUE(Client(client->IdentConnexion()).ModeExclusif);
-    EXPECT_EQ(journaux->Titres, QStringList{QStringLiteral("Changement mode exclusif")});
+    EXPECT_EQ(journaux->Titres(), QStringList{QStringLiteral("Changement mode exclusif")});
     TSingletonDictionnaireExtensions::SupprimerExtension(guids::IJournauxEvenements);
 }
 
