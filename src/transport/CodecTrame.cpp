@@ -6,6 +6,7 @@
 #include "transport/ChiffrementTrame.h"
 #include "transport/Const_Transport.h"
 #include "transport/DeflateRapide.h"
+#include "transport/RecodeurFlux.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -59,6 +60,9 @@ struct TCodecTrame::Flux {
     bool DeflatePret = false;
     bool InflatePret = false;
     TDeflateRapide CompresseurRapide;
+    // The last small stream received, kept to forward its message from the sender's own
+    // stream when only the header changes.
+    TRecodeurFlux Recodeur;
     libdeflate_compressor *Compresseur = nullptr;
     libdeflate_decompressor *Decompresseur = nullptr;
     // The message gathered for libdeflate, and its inflated form: kept between frames.
@@ -161,10 +165,17 @@ bool TCodecTrame::Flux::CompresserEntier(const quint8 *aEntete,
                                   : libdeflate_zlib_compress_bound(Compresseur, std::size_t(total));
     aTrame = QByteArray(qsizetype(TAILLE_ENTETE_TRAME + borne), Qt::Uninitialized);
     auto *sortie = reinterpret_cast<quint8 *>(aTrame.data()) + TAILLE_ENTETE_TRAME;
-    const std::size_t longueur =
-        rapide ? CompresseurRapide.Compresser(Assemblage.data(), std::size_t(total), sortie, borne)
-               : libdeflate_zlib_compress(Compresseur, Assemblage.data(), std::size_t(total),
-                                          sortie, borne);
+    std::size_t longueur = 0;
+    if (rapide) {
+        longueur = Recodeur.Recoder(Assemblage.data(), std::size_t(total), sortie, borne,
+                                    CompresseurRapide);
+        if (longueur == 0)
+            longueur =
+                CompresseurRapide.Compresser(Assemblage.data(), std::size_t(total), sortie, borne);
+    } else {
+        longueur = libdeflate_zlib_compress(Compresseur, Assemblage.data(), std::size_t(total),
+                                            sortie, borne);
+    }
     if (Assemblage.capacity() > std::size_t(kAllocationInitiale))
         std::vector<quint8>().swap(Assemblage);
     if (longueur == 0)
@@ -209,24 +220,34 @@ bool TCodecTrame::Flux::CompresserFlux(const quint8 *aEntete,
     return true;
 }
 
-// A body held in one block whose message is small: inflated whole by libdeflate. Only a
-// well-formed message within the bounds is taken here; anything else (bad data, a message too
+// A body held in one block whose message is small: inflated whole, by the re-coder when it is
+// one block of up to 4 KiB (so that it can be forwarded from that stream), else by libdeflate. Only
+// a well-formed message within the bounds is taken here; anything else (bad data, a message too
 // large for the block, sizes out of bounds) returns false and the zlib path decides, with its
 // own checks and texts.
 bool TCodecTrame::Flux::InflaterEntier(const quint8 *aCorps, qint64 aTaille, quint32 aTailleMax,
                                        TypeMessageRecu &aMessage)
 {
-    if (!Decompresseur)
-        return false;
-    if (Inflation.size() < std::size_t(kInflationRapideMax))
-        Inflation.resize(std::size_t(kInflationRapideMax));
-    std::size_t lu = 0;
+    const quint8 *message = nullptr;
     std::size_t produit = 0;
-    if (libdeflate_zlib_decompress_ex(Decompresseur, aCorps, std::size_t(aTaille), Inflation.data(),
-                                      Inflation.size(), &lu, &produit) != LIBDEFLATE_SUCCESS ||
-        produit < std::size_t(TAILLE_ENTETE_MESSAGE))
+    if (const std::ptrdiff_t recode = Recodeur.Inflater(aCorps, std::size_t(aTaille));
+        recode >= 0) {
+        message = Recodeur.Message();
+        produit = std::size_t(recode);
+    } else {
+        if (!Decompresseur)
+            return false;
+        if (Inflation.size() < std::size_t(kInflationRapideMax))
+            Inflation.resize(std::size_t(kInflationRapideMax));
+        std::size_t lu = 0;
+        if (libdeflate_zlib_decompress_ex(Decompresseur, aCorps, std::size_t(aTaille),
+                                          Inflation.data(), Inflation.size(), &lu,
+                                          &produit) != LIBDEFLATE_SUCCESS)
+            return false;
+        message = Inflation.data();
+    }
+    if (produit < std::size_t(TAILLE_ENTETE_MESSAGE))
         return false;
-    const quint8 *message = Inflation.data();
     const quint32 taille = qFromLittleEndian<quint32>(message + 11);
     const std::size_t surplus = produit - TAILLE_ENTETE_MESSAGE;
     if (taille > aTailleMax || surplus < taille || surplus - taille > aTailleMax)

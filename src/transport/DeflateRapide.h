@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <memory>
 
+namespace format_deflate
+{
+struct Ecrivain;
+}
+
 class TDeflateRapide
 {
 public:
@@ -24,6 +29,12 @@ public:
     // past them).
     std::size_t Compresser(const std::uint8_t *aEntree, std::size_t aTaille, std::uint8_t *aSortie,
                            std::size_t aPlace);
+
+    // Writes the input (at most TAILLE_MAX bytes) as deflate blocks after what the writer holds,
+    // the last of them final or not; a stored block is padded to the byte. The writer says
+    // when the room ran out (Deborde), and nothing is then written past it.
+    void EcrireBlocs(const std::uint8_t *aEntree, std::size_t aTaille,
+                     format_deflate::Ecrivain &aEcrivain, bool aFinal);
 
     TDeflateRapide();
     ~TDeflateRapide();

@@ -140,4 +140,30 @@ TEST(FrameCompression, TrailingBytesAreIgnoredAndABadChecksumIsReported)
     }
 }
 
+// A forwarded order: zlib's stream of an order to {5, GE_Unique}, decoded, then encoded again
+// for {7, GE_Unique}. The stream sent on is the sender's, its ident's literal re-coded in the
+// block's own code (the protocol notes give both bodies), and it inflates with zlib to the
+// order with its new ident.
+TEST(FrameCompression, AForwardedOrderKeepsTheSendersStream)
+{
+    const QByteArray parametre("Bonjour, Bonjour, Bonjour !");
+    const QByteArray recu = CompresserNiveau(trame::Message(CM_TEST, 5, GE_Unique, parametre), 6);
+    auto transmettre = [](const QByteArray &aCorps, qint32 aIdent) {
+        TypeMessageRecu message;
+        QString anomalie;
+        EXPECT_EQ(Decoder(trame::Trame(aCorps), false, message, anomalie),
+                  TypeResultatDecodage::Message);
+        return TCodecTrame::Instance()
+            .EncoderTrame(message.OrdreID, {aIdent, message.InfosEchange.Genre},
+                          message.Parametre.constData(), message.Parametre.size())
+            .mid(6);
+    };
+    const QByteArray suivi = transmettre(recu, 7);
+    EXPECT_EQ(recu.toHex(' '), QByteArray("78 9c 63 64 60 64 08 60 60 65 60 60 60 92 06 12 4e f9 "
+                                          "79 59 f9 a5 45 3a 0a e8 0c 05 45 00 99 46 09 eb"));
+    EXPECT_EQ(suivi.toHex(' '), QByteArray("78 9c 63 64 60 64 08 60 60 67 60 60 60 92 06 12 4e f9 "
+                                           "79 59 f9 a5 45 3a 0a e8 0c 05 45 00 99 8e 09 ed"));
+    EXPECT_EQ(InflerZlib(suivi, 100), trame::Message(CM_TEST, 7, GE_Unique, parametre));
+}
+
 } // namespace

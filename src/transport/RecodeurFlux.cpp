@@ -1,0 +1,620 @@
+#include "transport/RecodeurFlux.h"
+
+#include "transport/DeflateRapide.h"
+#include "transport/FormatDeflate.h"
+
+#include <algorithm>
+#include <cstring>
+#include <libdeflate.h>
+
+using namespace format_deflate;
+
+// Decoding tables of one Huffman code: a table indexed by the next kBits bits of the stream
+// for the codes that fit (symbol << 4 | length; 0 for a longer code or none), and the symbols
+// in canonical order for the longer ones, read bit by bit (they are the rare symbols).
+struct TRecodeurFlux::Decodage {
+    static constexpr int kBitsMaxTable = 10;
+    int Bits = 0;
+    unsigned Masque = 0;
+    bool Complet = false;
+    std::uint16_t Table[1 << kBitsMaxTable];
+    std::uint16_t Nombre[kBitsMax + 1];
+    std::uint16_t Symboles[288];
+    // For writing: each symbol's length, and per length the first code and where its symbols
+    // start in Symboles.
+    std::uint8_t Longueurs[288];
+    std::uint16_t Premier[kBitsMax + 1];
+    std::uint16_t Debut[kBitsMax + 1];
+
+    // False when the lengths over-subscribe the code, or leave it incomplete but for a code of
+    // one 1-bit symbol or none (what zlib accepts).
+    bool Construire(const std::uint8_t *aLongueurs, int aNombre, int aBits)
+    {
+        Bits = aBits;
+        Masque = (1u << aBits) - 1;
+        std::fill_n(Nombre, kBitsMax + 1, std::uint16_t(0));
+        std::memset(Longueurs, 0, sizeof Longueurs);
+        std::memcpy(Longueurs, aLongueurs, std::size_t(aNombre));
+        // Most symbols are unused in a small message: skipped eight at a time.
+        ParcourirLongueurs(aLongueurs, aNombre, [&](int s) { ++Nombre[aLongueurs[s]]; });
+        int reste = 1;
+        int plusLong = 0;
+        for (int l = 1; l <= kBitsMax; ++l) {
+            reste = 2 * reste - Nombre[l];
+            if (reste < 0)
+                return false;
+            if (Nombre[l])
+                plusLong = l;
+        }
+        Complet = reste == 0;
+        if (reste > 0 && plusLong > 1)
+            return false;
+        std::uint16_t debut[kBitsMax + 1];
+        debut[1] = 0;
+        for (int l = 1; l < kBitsMax; ++l)
+            debut[l + 1] = std::uint16_t(debut[l] + Nombre[l]);
+        std::memcpy(Debut, debut, sizeof Debut);
+        unsigned premier = 0; // RFC 1951 3.2.2: next_code
+        for (int l = 1; l <= kBitsMax; ++l) {
+            premier = (premier + (l > 1 ? Nombre[l - 1] : 0u)) << 1;
+            Premier[l] = std::uint16_t(premier);
+        }
+        ParcourirLongueurs(aLongueurs, aNombre,
+                           [&](int s) { Symboles[debut[aLongueurs[s]]++] = std::uint16_t(s); });
+        // Length by length: the codes up to l fill the first 2^l entries, which are then
+        // doubled for the next length (the entries of a shorter code repeat with period 2^l).
+        Table[0] = Table[1] = 0;
+        unsigned code = 0;
+        int k = 0;
+        for (int l = 1; l <= aBits; ++l, code <<= 1) {
+            if (l > 1)
+                std::memcpy(Table + (1u << (l - 1)), Table, sizeof(std::uint16_t) << (l - 1));
+            for (int c = 0; c < Nombre[l]; ++c, ++k, ++code)
+                Table[Inverser(std::uint16_t(code), l)] = std::uint16_t(Symboles[k] << 4 | l);
+        }
+        return true;
+    }
+
+    // Calls aAction(s) for each symbol with a length, in symbol order.
+    template <class Action>
+    static void ParcourirLongueurs(const std::uint8_t *aLongueurs, int aNombre, Action aAction)
+    {
+        int s = 0;
+        for (; s + 8 <= aNombre; s += 8) {
+            std::uint64_t huit;
+            std::memcpy(&huit, aLongueurs + s, 8);
+            if (huit)
+                for (int k = s; k < s + 8; ++k)
+                    if (aLongueurs[k])
+                        aAction(k);
+        }
+        for (; s < aNombre; ++s)
+            if (aLongueurs[s])
+                aAction(s);
+    }
+
+    // The symbol whose code starts the bits (-1 when none does), and its code's length.
+    int Decoder(std::uint64_t aBits, unsigned &aLongueur) const
+    {
+        if (const std::uint16_t entree = Table[aBits & Masque]) {
+            aLongueur = entree & 15;
+            return entree >> 4;
+        }
+        // Canonical decoding (RFC 1951 3.2.2): the codes of each length follow those before.
+        int code = 0;
+        int premier = 0;
+        int index = 0;
+        for (int l = 1; l <= kBitsMax; ++l) {
+            code |= int(aBits >> (l - 1) & 1);
+            if (unsigned(code - premier) < Nombre[l]) {
+                aLongueur = unsigned(l);
+                return Symboles[index + code - premier];
+            }
+            index += Nombre[l];
+            premier = (premier + Nombre[l]) << 1;
+            code <<= 1;
+        }
+        return -1;
+    }
+
+    // The code of a symbol as written (bits reversed) and its length; false when it has none.
+    bool Code(unsigned aSymbole, std::uint16_t &aCode, unsigned &aLongueur) const
+    {
+        const unsigned l = Longueurs[aSymbole];
+        if (!l)
+            return false;
+        const std::uint16_t *debut = Symboles + Debut[l];
+        const std::uint16_t *p = std::lower_bound(debut, debut + Nombre[l], aSymbole);
+        aCode = Inverser(std::uint16_t(Premier[l] + (p - debut)), int(l));
+        aLongueur = l;
+        return true;
+    }
+};
+
+// Bits of the stream, least significant first, through a 64-bit buffer. Past the end it reads
+// zeros; Position tells how far the decoding really went.
+struct TRecodeurFlux::Lecteur {
+    const std::uint8_t *Debut;
+    std::size_t Taille;
+    std::size_t Index;
+    std::uint64_t Tampon = 0;
+    unsigned Nombre = 0;
+
+    // At least 56 bits held afterwards.
+    void Remplir()
+    {
+        if (Index + 8 <= Taille) {
+            std::uint64_t mot;
+            std::memcpy(&mot, Debut + Index, 8);
+            Tampon |= mot << Nombre;
+            Index += (63 - Nombre) >> 3;
+            Nombre |= 56;
+            return;
+        }
+        for (; Nombre <= 56; Nombre += 8, ++Index)
+            Tampon |= std::uint64_t(Index < Taille ? Debut[Index] : 0) << Nombre;
+    }
+    std::uint32_t Lire(unsigned aNombre)
+    {
+        const std::uint32_t v = std::uint32_t(Tampon & ((std::uint64_t(1) << aNombre) - 1));
+        Passer(aNombre);
+        return v;
+    }
+    void Passer(unsigned aNombre)
+    {
+        Tampon >>= aNombre;
+        Nombre -= aNombre;
+    }
+    std::uint64_t Position() const { return 8 * std::uint64_t(Index) - Nombre; }
+    bool Deborde() const { return Position() > 8 * std::uint64_t(Taille); }
+    // The next symbol of the code; -1 when no code matches.
+    int Symbole(const Decodage &aCode)
+    {
+        unsigned longueur = 0;
+        const int s = aCode.Decoder(Tampon, longueur);
+        if (s >= 0)
+            Passer(longueur);
+        return s;
+    }
+};
+
+namespace
+{
+
+std::uint32_t LireGrosBoutiste(const std::uint8_t *p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+void EcrireGrosBoutiste(std::uint8_t *p, std::uint32_t aValeur)
+{
+    p[0] = std::uint8_t(aValeur >> 24);
+    p[1] = std::uint8_t(aValeur >> 16);
+    p[2] = std::uint8_t(aValeur >> 8);
+    p[3] = std::uint8_t(aValeur);
+}
+
+} // namespace
+
+TRecodeurFlux::TRecodeurFlux()
+    : FMessage(new std::uint8_t[TAILLE_MAX + 8]), FLitLong(new Decodage), FDistance(new Decodage),
+      FFixeLitLong(new Decodage), FFixeDistance(new Decodage)
+{
+    std::uint8_t litLong[288];
+    for (int s = 0; s < 288; ++s)
+        litLong[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+    std::uint8_t distance[32];
+    std::fill_n(distance, 32, std::uint8_t(5));
+    FFixeLitLong->Construire(litLong, 288, 9);
+    FFixeDistance->Construire(distance, 32, 5);
+    FJetons.reserve(64);
+}
+
+TRecodeurFlux::~TRecodeurFlux() = default;
+
+std::ptrdiff_t TRecodeurFlux::Inflater(const std::uint8_t *aCorps, std::size_t aTaille)
+{
+    FValide = false;
+    // The smallest stream: header, an empty fixed block, checksum; the largest: a stored one.
+    if (aTaille < 2 + 2 + 4 || aTaille > TAILLE_MAX + 2 + 5 + 4)
+        return -1;
+    const unsigned cmf = aCorps[0];
+    const unsigned flg = aCorps[1];
+    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (cmf << 8 | flg) % 31 != 0 || (flg & 0x20))
+        return -1;
+    FCorps.assign(aCorps, aCorps + aTaille);
+    FCorps.resize(aTaille + 8, 0);
+    Lecteur lecteur{FCorps.data(), aTaille, 2};
+    lecteur.Remplir();
+    if (lecteur.Lire(1) != 1) // one final block only
+        return -1;
+    FType = lecteur.Lire(2);
+    FJetons.clear();
+    FPositionSuite = 0;
+    std::size_t produit = 0;
+    if (FType == Stocke) {
+        const std::size_t debut = std::size_t((lecteur.Position() + 7) / 8);
+        const std::uint8_t *p = FCorps.data() + debut;
+        const std::size_t longueur = std::size_t(p[0] | p[1] << 8);
+        if ((longueur ^ std::size_t(p[2] | p[3] << 8)) != 0xFFFF || longueur > TAILLE_MAX ||
+            debut + 4 + longueur + 4 > aTaille)
+            return -1;
+        FDebutStocke = debut + 4;
+        std::memcpy(FMessage.get(), FCorps.data() + FDebutStocke, longueur);
+        produit = longueur;
+        FBitFinBloc = std::uint32_t(8 * (FDebutStocke + longueur));
+    } else if (FType == Fixe) {
+        FCodeLitLong = FFixeLitLong.get();
+        FCodeDistance = FFixeDistance.get();
+        if (!DecoderSymboles(lecteur, produit))
+            return -1;
+    } else if (FType == Dynamique) {
+        if (!LireEnteteDynamique(lecteur) || !DecoderSymboles(lecteur, produit))
+            return -1;
+    } else {
+        return -1;
+    }
+    const std::size_t fin = (FBitFinBloc + 7) / 8;
+    if (fin + 4 > aTaille ||
+        LireGrosBoutiste(FCorps.data() + fin) != libdeflate_adler32(1, FMessage.get(), produit))
+        return -1;
+    FFinFlux = fin + 4;
+    FTaille = produit;
+    FValide = true;
+    return std::ptrdiff_t(produit);
+}
+
+bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
+{
+    const int nombreLitLong = int(aLecteur.Lire(5)) + 257;
+    const int nombreDistance = int(aLecteur.Lire(5)) + 1;
+    const int nombrePrecode = int(aLecteur.Lire(4)) + 4;
+    if (nombreLitLong > kSymbolesLitLong || nombreDistance > kSymbolesDistance)
+        return false;
+    std::uint8_t precode[kSymbolesPrecode] = {};
+    for (int i = 0; i < nombrePrecode; ++i) {
+        aLecteur.Remplir();
+        precode[kOrdrePrecode[i]] = std::uint8_t(aLecteur.Lire(3));
+    }
+    Decodage &codePrecode = *FDistance; // free until the distances are read
+    if (!codePrecode.Construire(precode, kSymbolesPrecode, kBitsMaxPrecode) || !codePrecode.Complet)
+        return false; // the code-length code must be complete
+    std::uint8_t longueurs[kSymbolesLitLong + kSymbolesDistance];
+    const int total = nombreLitLong + nombreDistance;
+    for (int i = 0; i < total;) {
+        if (aLecteur.Nombre < 14) // a code-length symbol and its extra bits
+            aLecteur.Remplir();
+        const int s = aLecteur.Symbole(codePrecode);
+        if (s < 0)
+            return false;
+        if (s < 16) {
+            longueurs[i++] = std::uint8_t(s);
+            continue;
+        }
+        int repetitions;
+        std::uint8_t valeur = 0;
+        if (s == 16) {
+            if (i == 0)
+                return false;
+            valeur = longueurs[i - 1];
+            repetitions = 3 + int(aLecteur.Lire(2));
+        } else if (s == 17) {
+            repetitions = 3 + int(aLecteur.Lire(3));
+        } else {
+            repetitions = 11 + int(aLecteur.Lire(7));
+        }
+        if (repetitions > total - i)
+            return false;
+        std::fill_n(longueurs + i, repetitions, valeur);
+        i += repetitions;
+    }
+    if (aLecteur.Deborde() || longueurs[kFinBloc] == 0)
+        return false;
+    std::memset(FLongueursLitLong, 0, sizeof FLongueursLitLong);
+    std::memset(FLongueursDistance, 0, sizeof FLongueursDistance);
+    std::memcpy(FLongueursLitLong, longueurs, std::size_t(nombreLitLong));
+    std::memcpy(FLongueursDistance, longueurs + nombreLitLong, std::size_t(nombreDistance));
+    if (!FLitLong->Construire(FLongueursLitLong, nombreLitLong, Decodage::kBitsMaxTable) ||
+        !FDistance->Construire(FLongueursDistance, nombreDistance, 8))
+        return false;
+    FCodeLitLong = FLitLong.get();
+    FCodeDistance = FDistance.get();
+    return true;
+}
+
+bool TRecodeurFlux::DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit)
+{
+    std::uint8_t *sortie = FMessage.get();
+    std::size_t o = 0;
+    const Decodage &litLong = *FCodeLitLong;
+    const Decodage &distance = *FCodeDistance;
+    FBitDebutJetons = std::uint32_t(aLecteur.Position());
+    FPositionSuite = 0;
+    // Each token outputs a byte at least, so the loop ends within TAILLE_MAX tokens even on
+    // the zeros read past the end; whether the stream really held them is checked after.
+    for (;;) {
+        // A whole token takes 15 + 5 + 15 + 13 bits at most.
+        if (aLecteur.Nombre < 48)
+            aLecteur.Remplir();
+        const auto debut = std::uint32_t(aLecteur.Position());
+        const int s = aLecteur.Symbole(litLong);
+        if (s < 0)
+            return false;
+        if (s < 256) {
+            if (o == TAILLE_MAX)
+                return false;
+            if (o < ZONE) {
+                FJetons.push_back(
+                    {debut, std::uint32_t(aLecteur.Position()), std::uint16_t(o), 1, 0});
+                if (o + 1 == ZONE)
+                    NoterSuite(aLecteur, ZONE);
+            }
+            sortie[o++] = std::uint8_t(s);
+            continue;
+        }
+        if (s == kFinBloc)
+            break;
+        const int sl = s - 257;
+        if (sl >= 29)
+            return false;
+        const std::size_t longueur = kBaseLongueur[sl] + aLecteur.Lire(kExtraLongueur[sl]);
+        const int sd = aLecteur.Symbole(distance);
+        if (sd < 0 || sd >= kSymbolesDistance)
+            return false;
+        const std::size_t ecart = kBaseDistance[sd] + aLecteur.Lire(kExtraDistance[sd]);
+        if (ecart > o || longueur > TAILLE_MAX - o)
+            return false;
+        if (o < ZONE || o - ecart < ZONE) {
+            FJetons.push_back({debut, std::uint32_t(aLecteur.Position()), std::uint16_t(o),
+                               std::uint16_t(longueur), std::uint16_t(ecart)});
+            if (o < ZONE && o + longueur >= ZONE)
+                NoterSuite(aLecteur, o + longueur);
+        }
+        // Eight bytes at a time when the source is that far behind (the buffer has 8 bytes
+        // past its end for the last step); byte by byte when the copy overlaps itself.
+        std::uint8_t *d = sortie + o;
+        const std::uint8_t *a = d - ecart;
+        if (ecart >= 8) {
+            for (std::size_t k = 0; k < longueur; k += 8)
+                std::memcpy(d + k, a + k, 8);
+        } else {
+            for (std::size_t k = 0; k < longueur; ++k)
+                d[k] = a[k];
+        }
+        o += longueur;
+    }
+    if (aLecteur.Deborde())
+        return false;
+    FBitFinBloc = std::uint32_t(aLecteur.Position());
+    aProduit = o;
+    return true;
+}
+
+// The token that follows the zone starts where the reader stands.
+void TRecodeurFlux::NoterSuite(const Lecteur &aLecteur, std::size_t aPosition)
+{
+    FPositionSuite = std::uint16_t(aPosition);
+    FBitSuite = std::uint32_t(aLecteur.Position());
+}
+
+namespace
+{
+
+// Whether a token wrote a changed byte of the zone, or copied one (bit i of aChanges: byte i
+// differs).
+bool TokenTouche(std::uint32_t aChanges, std::size_t aPosition, std::size_t aLongueur,
+                 std::size_t aDistance)
+{
+    auto change = [&](std::size_t i) { return i < TRecodeurFlux::ZONE && (aChanges >> i & 1u); };
+    if (aDistance == 0)
+        return change(aPosition);
+    const std::size_t fin = std::min(aPosition + aLongueur, TRecodeurFlux::ZONE + aDistance);
+    for (std::size_t i = aPosition; i < fin; ++i)
+        if (change(i) || change(i - aDistance))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Writes tokens again in a block's code; Manque tells when the code lacked a symbol (what was
+// written is then void).
+struct TRecodeurFlux::Recodage {
+    Ecrivain &Sortie;
+    const Decodage &LitLong;
+    const Decodage &Distance;
+    const std::uint8_t *Message;
+    std::uint32_t Changes; // bit i: byte i of the zone differs
+    bool Manque = false;
+
+    bool Change(std::size_t aPosition) const
+    {
+        return aPosition < ZONE && (Changes >> aPosition & 1u);
+    }
+
+    bool Ecrire(const Decodage &aCode, unsigned aSymbole)
+    {
+        std::uint16_t code;
+        unsigned longueur;
+        if (!aCode.Code(aSymbole, code, longueur)) {
+            Manque = true;
+            return false;
+        }
+        Sortie.Ajouter(code, longueur);
+        return true;
+    }
+
+    void Litteral(std::size_t aPosition)
+    {
+        if (Ecrire(LitLong, Message[aPosition]))
+            Sortie.Vider();
+    }
+
+    void Copie(std::size_t aLongueur, std::size_t aDistance)
+    {
+        const unsigned sl = kTables.SymboleLongueur[aLongueur];
+        const unsigned sd = SymboleDistance(unsigned(aDistance));
+        if (!Ecrire(LitLong, 257 + sl))
+            return;
+        Sortie.Ajouter(aLongueur - kBaseLongueur[sl], kExtraLongueur[sl]);
+        if (!Ecrire(Distance, sd))
+            return;
+        Sortie.Ajouter(aDistance - kBaseDistance[sd], kExtraDistance[sd]);
+        Sortie.Vider();
+    }
+
+    bool Touche(std::size_t aPosition, std::size_t aLongueur, std::size_t aDistance) const
+    {
+        return TokenTouche(Changes, aPosition, aLongueur, aDistance);
+    }
+
+    // A copy becomes literals where it wrote or read a changed byte; the stretches between
+    // stay copies when they are long enough to be one.
+    void Reecrire(std::size_t aPosition, std::size_t aLongueur, std::size_t aDistance)
+    {
+        if (aDistance == 0)
+            return Litteral(aPosition);
+        const std::size_t fin = aPosition + aLongueur;
+        for (std::size_t i = aPosition; i < fin;) {
+            std::size_t j = i;
+            while (j < fin && !Change(j) && !Change(j - aDistance))
+                ++j;
+            if (j - i >= 3) {
+                Copie(j - i, aDistance);
+            } else {
+                for (std::size_t k = i; k < j; ++k)
+                    Litteral(k);
+            }
+            if (j < fin)
+                Litteral(j++);
+            i = j;
+        }
+    }
+};
+
+namespace
+{
+
+// Bits [aDebut, aFin) of the source (readable 8 bytes past aFin / 8) into the writer.
+void CopierBits(Ecrivain &aSortie, const std::uint8_t *aSource, std::uint32_t aDebut,
+                std::uint32_t aFin)
+{
+    constexpr unsigned kMorceau = 56;
+    for (; aFin - aDebut >= kMorceau; aDebut += kMorceau) {
+        std::uint64_t v;
+        std::memcpy(&v, aSource + aDebut / 8, 8);
+        aSortie.Ajouter((v >> (aDebut % 8)) & ((std::uint64_t(1) << kMorceau) - 1), kMorceau);
+        aSortie.Vider();
+    }
+    if (aFin > aDebut) {
+        std::uint64_t v;
+        std::memcpy(&v, aSource + aDebut / 8, 8);
+        aSortie.Ajouter((v >> (aDebut % 8)) & ((std::uint64_t(1) << (aFin - aDebut)) - 1),
+                        aFin - aDebut);
+        aSortie.Vider();
+    }
+}
+
+} // namespace
+
+std::size_t TRecodeurFlux::Recoder(const std::uint8_t *aMessage, std::size_t aTaille,
+                                   std::uint8_t *aSortie, std::size_t aPlace,
+                                   TDeflateRapide &aCompresseur) const
+{
+    // A message no longer than the zone would be re-coded whole: compressing it costs no more.
+    if (!FValide || aTaille != FTaille || aTaille <= ZONE)
+        return 0;
+    const std::size_t zone = std::min(ZONE, aTaille);
+    if (std::memcmp(aMessage + zone, FMessage.get() + zone, aTaille - zone) != 0)
+        return 0;
+    std::uint32_t changes = 0;
+    for (std::size_t i = 0; i < zone; ++i)
+        if (aMessage[i] != FMessage[i])
+            changes |= 1u << i;
+
+    // Stored bytes are changed in place; an unchanged message keeps its stream.
+    if (FType == Stocke || changes == 0) {
+        if (FFinFlux > aPlace)
+            return 0;
+        std::memcpy(aSortie, FCorps.data(), FFinFlux);
+        if (changes) {
+            std::memcpy(aSortie + FDebutStocke, aMessage, zone);
+            EcrireGrosBoutiste(aSortie + FFinFlux - 4, libdeflate_adler32(1, aMessage, aTaille));
+        }
+        return FFinFlux;
+    }
+
+    Ecrivain ecrivain{aSortie, aSortie + aPlace};
+    Recodage recodage{ecrivain, *FCodeLitLong, *FCodeDistance, aMessage, changes};
+    ecrivain.Ajouter(std::uint64_t(FCorps[0] | FCorps[1] << 8), 16);
+    ecrivain.Vider();
+    std::uint32_t curseur = 16;
+    for (const Jeton &t : FJetons) {
+        if (!recodage.Touche(t.Position, t.Longueur, t.Distance))
+            continue;
+        CopierBits(ecrivain, FCorps.data(), curseur, t.BitDebut);
+        recodage.Reecrire(t.Position, t.Longueur, t.Distance);
+        curseur = t.BitFin;
+    }
+    if (!recodage.Manque) {
+        CopierBits(ecrivain, FCorps.data(), curseur, FBitFinBloc);
+        return Conclure(ecrivain, aMessage, aTaille, aSortie);
+    }
+    return RecoderEnDeuxBlocs(aMessage, aTaille, changes, aSortie, aPlace, aCompresseur);
+}
+
+// The block's code lacks a symbol now needed. The message up to the end of the last token that
+// wrote or copied a changed byte (at least the zone) goes first, in blocks of its own: the
+// fixed code's literals when that is short, compressed otherwise. Then the received block from
+// the next token on, its header and bits as they were.
+std::size_t TRecodeurFlux::RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std::size_t aTaille,
+                                              std::uint32_t aChanges, std::uint8_t *aSortie,
+                                              std::size_t aPlace,
+                                              TDeflateRapide &aCompresseur) const
+{
+    if (FType != Dynamique || FPositionSuite == 0)
+        return 0;
+    std::size_t fin = FPositionSuite;
+    std::uint32_t bitSuite = FBitSuite;
+    for (const Jeton &t : FJetons)
+        if (t.Position + t.Longueur > fin &&
+            TokenTouche(aChanges, t.Position, t.Longueur, t.Distance)) {
+            fin = t.Position + t.Longueur;
+            bitSuite = t.BitFin;
+        }
+    Ecrivain ecrivain{aSortie, aSortie + aPlace};
+    ecrivain.Ajouter(std::uint64_t(FCorps[0] | FCorps[1] << 8), 16);
+    if (fin <= 2 * ZONE) {
+        ecrivain.Ajouter(Fixe << 1, 3); // not final
+        ecrivain.Vider();
+        const CodeHuffman<kSymbolesLitLong> &fixe = kTables.FixeLitLong;
+        for (std::size_t i = 0; i < fin; ++i) {
+            ecrivain.Ajouter(fixe.Codes[aMessage[i]], fixe.Longueurs[aMessage[i]]);
+            ecrivain.Vider();
+        }
+        ecrivain.Ajouter(fixe.Codes[kFinBloc], fixe.Longueurs[kFinBloc]);
+    } else {
+        aCompresseur.EcrireBlocs(aMessage, fin, ecrivain, false);
+    }
+    ecrivain.Ajouter(1 | Dynamique << 1, 3); // final
+    ecrivain.Vider();
+    CopierBits(ecrivain, FCorps.data(), 16 + 3, FBitDebutJetons); // the code's header
+    CopierBits(ecrivain, FCorps.data(), bitSuite, FBitFinBloc);
+    return Conclure(ecrivain, aMessage, aTaille, aSortie);
+}
+
+// The last partial byte, the checksum of the message, and the stream's length (0 when it did
+// not fit).
+std::size_t TRecodeurFlux::Conclure(Ecrivain &aEcrivain, const std::uint8_t *aMessage,
+                                    std::size_t aTaille, const std::uint8_t *aSortie)
+{
+    aEcrivain.Terminer();
+    const std::uint32_t adler = libdeflate_adler32(1, aMessage, aTaille);
+    aEcrivain.Ajouter(std::uint64_t(adler >> 24 | (adler >> 8 & 0xFF00) | (adler & 0xFF00) << 8 |
+                                    (adler & 0xFF) << 24),
+                      32);
+    aEcrivain.Vider();
+    if (aEcrivain.Deborde)
+        return 0;
+    return std::size_t(aEcrivain.P - aSortie);
+}
