@@ -4,6 +4,7 @@
 #include "transport/FormatDeflate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <libdeflate.h>
 
@@ -75,18 +76,20 @@ struct TRecodeurFlux::Decodage {
         return true;
     }
 
-    // Calls aAction(s) for each symbol with a length, in symbol order.
+    // Calls aAction(s) for each symbol with a length, in symbol order: eight lengths at a time,
+    // each non-zero one found from the word's bits.
     template <class Action>
     static void ParcourirLongueurs(const std::uint8_t *aLongueurs, int aNombre, Action aAction)
     {
+        constexpr std::uint64_t kBas = 0x7F7F7F7F7F7F7F7Full;
         int s = 0;
         for (; s + 8 <= aNombre; s += 8) {
             std::uint64_t huit;
             std::memcpy(&huit, aLongueurs + s, 8);
-            if (huit)
-                for (int k = s; k < s + 8; ++k)
-                    if (aLongueurs[k])
-                        aAction(k);
+            // The high bit of each byte that is not zero.
+            for (std::uint64_t nonNuls = (((huit & kBas) + kBas) | huit) & ~kBas; nonNuls;
+                 nonNuls &= nonNuls - 1)
+                aAction(s + (std::countr_zero(nonNuls) >> 3));
         }
         for (; s < aNombre; ++s)
             if (aLongueurs[s])
@@ -255,8 +258,10 @@ std::ptrdiff_t TRecodeurFlux::Inflater(const std::uint8_t *aCorps, std::size_t a
         return -1;
     }
     const std::size_t fin = (FBitFinBloc + 7) / 8;
-    if (fin + 4 > aTaille ||
-        LireGrosBoutiste(FCorps.data() + fin) != libdeflate_adler32(1, FMessage.get(), produit))
+    if (fin + 4 > aTaille)
+        return -1;
+    FAdler = LireGrosBoutiste(FCorps.data() + fin);
+    if (FAdler != libdeflate_adler32(1, FMessage.get(), produit))
         return -1;
     FFinFlux = fin + 4;
     FTaille = produit;
@@ -336,6 +341,17 @@ bool TRecodeurFlux::DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit)
         // A whole token takes 15 + 5 + 15 + 13 bits at most.
         if (aLecteur.Nombre < 48)
             aLecteur.Remplir();
+        // Past the zone, a literal whose code is in the table goes straight out: most tokens.
+        if (o >= ZONE) {
+            const std::uint16_t entree = litLong.Table[aLecteur.Tampon & litLong.Masque];
+            if (entree != 0 && entree < 256u << 4) {
+                if (o == TAILLE_MAX)
+                    return false;
+                aLecteur.Passer(entree & 15u);
+                sortie[o++] = std::uint8_t(entree >> 4);
+                continue;
+            }
+        }
         const auto debut = std::uint32_t(aLecteur.Position());
         const int s = aLecteur.Symbole(litLong);
         if (s < 0)
@@ -377,6 +393,8 @@ bool TRecodeurFlux::DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit)
         if (ecart >= 8) {
             for (std::size_t k = 0; k < longueur; k += 8)
                 std::memcpy(d + k, a + k, 8);
+        } else if (ecart == 1) {
+            std::memset(d, *a, longueur);
         } else {
             for (std::size_t k = 0; k < longueur; ++k)
                 d[k] = a[k];
@@ -528,9 +546,20 @@ std::size_t TRecodeurFlux::Recoder(const std::uint8_t *aMessage, std::size_t aTa
     if (std::memcmp(aMessage + zone, FMessage.get() + zone, aTaille - zone) != 0)
         return 0;
     std::uint32_t changes = 0;
+    // Adler-32 (RFC 1950): A = 1 + sum of the bytes, B = sum of the successive A, both modulo
+    // 65521; byte i changed by d moves A by d and B by d times (length - i).
+    constexpr std::int64_t kModule = 65521;
+    std::int64_t a = FAdler & 0xFFFF;
+    std::int64_t b = FAdler >> 16;
     for (std::size_t i = 0; i < zone; ++i)
-        if (aMessage[i] != FMessage[i])
+        if (aMessage[i] != FMessage[i]) {
             changes |= 1u << i;
+            const std::int64_t d = std::int64_t(aMessage[i]) - FMessage[i];
+            a += d;
+            b += d * std::int64_t(aTaille - i);
+        }
+    const auto adler = std::uint32_t(((b % kModule + kModule) % kModule) << 16 |
+                                     ((a % kModule + kModule) % kModule));
 
     // Stored bytes are changed in place; an unchanged message keeps its stream.
     if (FType == Stocke || changes == 0) {
@@ -539,7 +568,7 @@ std::size_t TRecodeurFlux::Recoder(const std::uint8_t *aMessage, std::size_t aTa
         std::memcpy(aSortie, FCorps.data(), FFinFlux);
         if (changes) {
             std::memcpy(aSortie + FDebutStocke, aMessage, zone);
-            EcrireGrosBoutiste(aSortie + FFinFlux - 4, libdeflate_adler32(1, aMessage, aTaille));
+            EcrireGrosBoutiste(aSortie + FFinFlux - 4, adler);
         }
         return FFinFlux;
     }
@@ -558,17 +587,17 @@ std::size_t TRecodeurFlux::Recoder(const std::uint8_t *aMessage, std::size_t aTa
     }
     if (!recodage.Manque) {
         CopierBits(ecrivain, FCorps.data(), curseur, FBitFinBloc);
-        return Conclure(ecrivain, aMessage, aTaille, aSortie);
+        return Conclure(ecrivain, adler, aSortie);
     }
-    return RecoderEnDeuxBlocs(aMessage, aTaille, changes, aSortie, aPlace, aCompresseur);
+    return RecoderEnDeuxBlocs(aMessage, changes, adler, aSortie, aPlace, aCompresseur);
 }
 
 // The block's code lacks a symbol now needed. The message up to the end of the last token that
 // wrote or copied a changed byte (at least the zone) goes first, in blocks of its own: the
 // fixed code's literals when that is short, compressed otherwise. Then the received block from
 // the next token on, its header and bits as they were.
-std::size_t TRecodeurFlux::RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std::size_t aTaille,
-                                              std::uint32_t aChanges, std::uint8_t *aSortie,
+std::size_t TRecodeurFlux::RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std::uint32_t aChanges,
+                                              std::uint32_t aAdler, std::uint8_t *aSortie,
                                               std::size_t aPlace,
                                               TDeflateRapide &aCompresseur) const
 {
@@ -600,18 +629,17 @@ std::size_t TRecodeurFlux::RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std:
     ecrivain.Vider();
     CopierBits(ecrivain, FCorps.data(), 16 + 3, FBitDebutJetons); // the code's header
     CopierBits(ecrivain, FCorps.data(), bitSuite, FBitFinBloc);
-    return Conclure(ecrivain, aMessage, aTaille, aSortie);
+    return Conclure(ecrivain, aAdler, aSortie);
 }
 
-// The last partial byte, the checksum of the message, and the stream's length (0 when it did
-// not fit).
-std::size_t TRecodeurFlux::Conclure(Ecrivain &aEcrivain, const std::uint8_t *aMessage,
-                                    std::size_t aTaille, const std::uint8_t *aSortie)
+// The last partial byte, the message's checksum, and the stream's length (0 when it did not
+// fit).
+std::size_t TRecodeurFlux::Conclure(Ecrivain &aEcrivain, std::uint32_t aAdler,
+                                    const std::uint8_t *aSortie)
 {
     aEcrivain.Terminer();
-    const std::uint32_t adler = libdeflate_adler32(1, aMessage, aTaille);
-    aEcrivain.Ajouter(std::uint64_t(adler >> 24 | (adler >> 8 & 0xFF00) | (adler & 0xFF00) << 8 |
-                                    (adler & 0xFF) << 24),
+    aEcrivain.Ajouter(std::uint64_t(aAdler >> 24 | (aAdler >> 8 & 0xFF00) | (aAdler & 0xFF00) << 8 |
+                                    (aAdler & 0xFF) << 24),
                       32);
     aEcrivain.Vider();
     if (aEcrivain.Deborde)

@@ -64,13 +64,13 @@ private:
     };
 
     bool LireEnteteDynamique(Lecteur &aLecteur);
-    std::size_t RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std::size_t aTaille,
-                                   std::uint32_t aChanges, std::uint8_t *aSortie,
-                                   std::size_t aPlace, TDeflateRapide &aCompresseur) const;
+    std::size_t RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std::uint32_t aChanges,
+                                   std::uint32_t aAdler, std::uint8_t *aSortie, std::size_t aPlace,
+                                   TDeflateRapide &aCompresseur) const;
     bool DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit);
     void NoterSuite(const Lecteur &aLecteur, std::size_t aPosition);
-    static std::size_t Conclure(format_deflate::Ecrivain &aEcrivain, const std::uint8_t *aMessage,
-                                std::size_t aTaille, const std::uint8_t *aSortie);
+    static std::size_t Conclure(format_deflate::Ecrivain &aEcrivain, std::uint32_t aAdler,
+                                const std::uint8_t *aSortie);
 
     std::unique_ptr<std::uint8_t[]> FMessage;
     std::size_t FTaille = 0;
@@ -78,7 +78,8 @@ private:
     // The stream as received, followed by 8 zero bytes (bits are read 64 at a time).
     std::vector<std::uint8_t> FCorps;
     std::size_t FFinFlux = 0; // bytes of the stream, checksum included
-    std::uint32_t FType = 0;  // block type
+    std::uint32_t FAdler = 0;
+    std::uint32_t FType = 0; // block type
     std::size_t FDebutStocke = 0;
     std::uint32_t FBitFinBloc = 0; // just past the end-of-block symbol
     std::uint8_t FLongueursLitLong[288] = {};
