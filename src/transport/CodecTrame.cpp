@@ -220,11 +220,11 @@ bool TCodecTrame::Flux::CompresserFlux(const quint8 *aEntete,
     return true;
 }
 
-// A body held in one block whose message is small: inflated whole, by the re-coder when it is
-// one block of up to 4 KiB (so that it can be forwarded from that stream), else by libdeflate. Only
-// a well-formed message within the bounds is taken here; anything else (bad data, a message too
-// large for the block, sizes out of bounds) returns false and the zlib path decides, with its
-// own checks and texts.
+// A body that arrived in one piece, whose message is small: inflated whole, by the re-coder
+// when the stream is one deflate block of at most 4 KiB of message (so that the message can be
+// forwarded from it), else by libdeflate. Only a well-formed message within the bounds is taken
+// here; anything else (bad data, a message too large for the buffer, sizes out of bounds)
+// returns false and the zlib path decides, with its own checks and texts.
 bool TCodecTrame::Flux::InflaterEntier(const quint8 *aCorps, qint64 aTaille, quint32 aTailleMax,
                                        TypeMessageRecu &aMessage)
 {

@@ -170,15 +170,7 @@ std::size_t TDeflateRapide::Compresser(const std::uint8_t *aEntree, std::size_t 
     Ecrivain ecrivain{aSortie, aSortie + aPlace};
     ecrivain.Ajouter(0x0178, 16); // CMF 0x78 (deflate, 32 KiB window), FLG 0x01 (fastest)
     EcrireBlocs(aEntree, aTaille, ecrivain, true);
-    const std::uint32_t adler = libdeflate_adler32(1, aEntree, aTaille);
-    // Adler-32, most significant byte first
-    ecrivain.Ajouter(std::uint64_t(adler >> 24 | (adler >> 8 & 0xFF00) | (adler & 0xFF00) << 8 |
-                                   (adler & 0xFF) << 24),
-                     32);
-    ecrivain.Vider();
-    if (ecrivain.Deborde)
-        return 0;
-    return std::size_t(ecrivain.P - aSortie);
+    return TerminerFluxZlib(ecrivain, libdeflate_adler32(1, aEntree, aTaille), aSortie);
 }
 
 void TDeflateRapide::EcrireBlocs(const std::uint8_t *aEntree, std::size_t aTaille,

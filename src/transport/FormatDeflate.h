@@ -420,4 +420,19 @@ inline void EcrireEnteteDynamique(Ecrivain &aEcrivain, const EnteteDynamique &aE
     }
 }
 
+// Ends a zlib stream: the last partial byte, then the Adler-32 of the message, most significant
+// byte first. Returns the stream's length from aDebut, or 0 when it did not fit.
+inline std::size_t TerminerFluxZlib(Ecrivain &aEcrivain, std::uint32_t aAdler,
+                                    const std::uint8_t *aDebut)
+{
+    aEcrivain.Terminer();
+    aEcrivain.Ajouter(std::uint64_t(aAdler >> 24 | (aAdler >> 8 & 0xFF00) | (aAdler & 0xFF00) << 8 |
+                                    (aAdler & 0xFF) << 24),
+                      32);
+    aEcrivain.Vider();
+    if (aEcrivain.Deborde)
+        return 0;
+    return std::size_t(aEcrivain.P - aDebut);
+}
+
 } // namespace format_deflate

@@ -587,7 +587,7 @@ std::size_t TRecodeurFlux::Recoder(const std::uint8_t *aMessage, std::size_t aTa
     }
     if (!recodage.Manque) {
         CopierBits(ecrivain, FCorps.data(), curseur, FBitFinBloc);
-        return Conclure(ecrivain, adler, aSortie);
+        return TerminerFluxZlib(ecrivain, adler, aSortie);
     }
     return RecoderEnDeuxBlocs(aMessage, changes, adler, aSortie, aPlace, aCompresseur);
 }
@@ -629,20 +629,5 @@ std::size_t TRecodeurFlux::RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std:
     ecrivain.Vider();
     CopierBits(ecrivain, FCorps.data(), 16 + 3, FBitDebutJetons); // the code's header
     CopierBits(ecrivain, FCorps.data(), bitSuite, FBitFinBloc);
-    return Conclure(ecrivain, aAdler, aSortie);
-}
-
-// The last partial byte, the message's checksum, and the stream's length (0 when it did not
-// fit).
-std::size_t TRecodeurFlux::Conclure(Ecrivain &aEcrivain, std::uint32_t aAdler,
-                                    const std::uint8_t *aSortie)
-{
-    aEcrivain.Terminer();
-    aEcrivain.Ajouter(std::uint64_t(aAdler >> 24 | (aAdler >> 8 & 0xFF00) | (aAdler & 0xFF00) << 8 |
-                                    (aAdler & 0xFF) << 24),
-                      32);
-    aEcrivain.Vider();
-    if (aEcrivain.Deborde)
-        return 0;
-    return std::size_t(aEcrivain.P - aSortie);
+    return TerminerFluxZlib(ecrivain, aAdler, aSortie);
 }

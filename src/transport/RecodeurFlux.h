@@ -69,8 +69,6 @@ private:
                                    TDeflateRapide &aCompresseur) const;
     bool DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit);
     void NoterSuite(const Lecteur &aLecteur, std::size_t aPosition);
-    static std::size_t Conclure(format_deflate::Ecrivain &aEcrivain, std::uint32_t aAdler,
-                                const std::uint8_t *aSortie);
 
     std::unique_ptr<std::uint8_t[]> FMessage;
     std::size_t FTaille = 0;

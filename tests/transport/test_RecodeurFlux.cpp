@@ -43,10 +43,14 @@ Octets Ordre(std::size_t aTaille, std::uint32_t aGraine)
     return m;
 }
 
-Octets ParZlib(const Octets &aMessage, int aNiveau, int aStrategie)
+// zlib's stream at a level and strategy; with aDictionnaire > 0, the message's first bytes
+// preset as its dictionary.
+Octets ParZlib(const Octets &aMessage, int aNiveau, int aStrategie, std::size_t aDictionnaire = 0)
 {
     z_stream z{};
     deflateInit2(&z, aNiveau, Z_DEFLATED, 15, 8, aStrategie);
+    if (aDictionnaire > 0)
+        deflateSetDictionary(&z, aMessage.data(), uInt(aDictionnaire));
     Octets sortie(deflateBound(&z, uLong(aMessage.size())) + 16);
     z.next_in = const_cast<Bytef *>(aMessage.data());
     z.avail_in = uInt(aMessage.size());
@@ -318,22 +322,6 @@ Octets PlusieursBlocs(const Octets &aMessage)
     return sortie;
 }
 
-Octets AvecDictionnaire(const Octets &aMessage)
-{
-    z_stream z{};
-    deflateInit(&z, 6);
-    deflateSetDictionary(&z, aMessage.data(), 64);
-    Octets sortie(aMessage.size() * 2 + 64);
-    z.next_in = const_cast<Bytef *>(aMessage.data());
-    z.avail_in = uInt(aMessage.size());
-    z.next_out = sortie.data();
-    z.avail_out = uInt(sortie.size());
-    deflate(&z, Z_FINISH);
-    sortie.resize(z.total_out);
-    deflateEnd(&z);
-    return sortie;
-}
-
 TEST(RecodeurFlux, WhatItDoesNotTakeIsLeftToTheGeneralInflation)
 {
     const Octets message = Ordre(1200, 9);
@@ -348,7 +336,7 @@ TEST(RecodeurFlux, WhatItDoesNotTakeIsLeftToTheGeneralInflation)
         Octets Flux;
     } cas[] = {
         {"several blocks", PlusieursBlocs(message)},
-        {"preset dictionary", AvecDictionnaire(message)},
+        {"preset dictionary", ParZlib(message, 6, Z_DEFAULT_STRATEGY, 64)},
         {"bad checksum", modifie(bon.size() - 1, 1)},
         {"not deflate", modifie(0, 0x01)},
         {"bad header check", modifie(1, 0x01)},
