@@ -3,6 +3,7 @@
 #include "platform/SocketTcp.h"
 #include "transport/CommunicationTcpClient.h"
 #include "transport/CommunicationTcpServeur.h"
+#include "transport/Type_ClientIP.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,6 +53,14 @@ struct TEcho {
         Client->Activer();
         while (Client->IdentConnexion() == 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        // Before a login the server takes only the login conversation: the client is marked
+        // as granted, as the session would after its login.
+        quint32 cle = 0;
+        TypeClientIP enregistrement;
+        if (Serveur->ChercherClient(Client->IdentConnexion(), cle, enregistrement)) {
+            enregistrement.Statut = AutoriseConsult;
+            Serveur->ModifierClient(cle, enregistrement, false);
+        }
         if (aChiffre) {
             TypeInfosFluxDonnees etat;
             etat.PasserEnChiffre(TypeCleSession::DepuisTexte(QStringLiteral("CleDeBancDEssai")));
@@ -77,8 +86,13 @@ void Echo(benchmark::State &state)
         chrono.start();
         echo.Client->EnvoyerOrdre({echo.Client->IdentConnexion(), GE_Unique}, ORDRE_ECHO,
                                   parametre.constData(), quint32(parametre.size()));
-        while (!echo.Recu)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // An echo that never comes back fails the run, where waiting would hang it.
+        while (!echo.Recu && chrono.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (!echo.Recu) {
+            state.SkipWithError("no echo within 10 s");
+            break;
+        }
         latences.push_back(double(chrono.nsecsElapsed()) / 1000.0);
     }
     std::sort(latences.begin(), latences.end());
