@@ -315,12 +315,9 @@ bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
     }
     if (aLecteur.Deborde() || longueurs[kFinBloc] == 0)
         return false;
-    std::memset(FLongueursLitLong, 0, sizeof FLongueursLitLong);
-    std::memset(FLongueursDistance, 0, sizeof FLongueursDistance);
-    std::memcpy(FLongueursLitLong, longueurs, std::size_t(nombreLitLong));
-    std::memcpy(FLongueursDistance, longueurs + nombreLitLong, std::size_t(nombreDistance));
-    if (!FLitLong->Construire(FLongueursLitLong, nombreLitLong, Decodage::kBitsMaxTable) ||
-        !FDistance->Construire(FLongueursDistance, nombreDistance, 8))
+    // Each code keeps its own copy of its lengths (for writing).
+    if (!FLitLong->Construire(longueurs, nombreLitLong, Decodage::kBitsMaxTable) ||
+        !FDistance->Construire(longueurs + nombreLitLong, nombreDistance, 8))
         return false;
     FCodeLitLong = FLitLong.get();
     FCodeDistance = FDistance.get();
@@ -418,17 +415,21 @@ void TRecodeurFlux::NoterSuite(const Lecteur &aLecteur, std::size_t aPosition)
 namespace
 {
 
-// Whether a token wrote a changed byte of the zone, or copied one (bit i of aChanges: byte i
-// differs).
+// Whether byte i of the message changed (bit i of aChanges, for the bytes of the zone).
+bool Change(std::uint32_t aChanges, std::size_t i)
+{
+    return i < TRecodeurFlux::ZONE && (aChanges >> i & 1u);
+}
+
+// Whether a token wrote a changed byte of the zone, or copied one.
 bool TokenTouche(std::uint32_t aChanges, std::size_t aPosition, std::size_t aLongueur,
                  std::size_t aDistance)
 {
-    auto change = [&](std::size_t i) { return i < TRecodeurFlux::ZONE && (aChanges >> i & 1u); };
     if (aDistance == 0)
-        return change(aPosition);
+        return Change(aChanges, aPosition);
     const std::size_t fin = std::min(aPosition + aLongueur, TRecodeurFlux::ZONE + aDistance);
     for (std::size_t i = aPosition; i < fin; ++i)
-        if (change(i) || change(i - aDistance))
+        if (Change(aChanges, i) || Change(aChanges, i - aDistance))
             return true;
     return false;
 }
@@ -444,11 +445,6 @@ struct TRecodeurFlux::Recodage {
     const std::uint8_t *Message;
     std::uint32_t Changes; // bit i: byte i of the zone differs
     bool Manque = false;
-
-    bool Change(std::size_t aPosition) const
-    {
-        return aPosition < ZONE && (Changes >> aPosition & 1u);
-    }
 
     bool Ecrire(const Decodage &aCode, unsigned aSymbole)
     {
@@ -495,7 +491,7 @@ struct TRecodeurFlux::Recodage {
         const std::size_t fin = aPosition + aLongueur;
         for (std::size_t i = aPosition; i < fin;) {
             std::size_t j = i;
-            while (j < fin && !Change(j) && !Change(j - aDistance))
+            while (j < fin && !Change(Changes, j) && !Change(Changes, j - aDistance))
                 ++j;
             if (j - i >= 3) {
                 Copie(j - i, aDistance);

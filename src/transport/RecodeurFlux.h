@@ -79,9 +79,7 @@ private:
     std::uint32_t FAdler = 0;
     std::uint32_t FType = 0; // block type
     std::size_t FDebutStocke = 0;
-    std::uint32_t FBitFinBloc = 0; // just past the end-of-block symbol
-    std::uint8_t FLongueursLitLong[288] = {};
-    std::uint8_t FLongueursDistance[32] = {};
+    std::uint32_t FBitFinBloc = 0;     // just past the end-of-block symbol
     std::vector<Jeton> FJetons;        // those that touch the zone
     std::uint32_t FBitDebutJetons = 0; // the first token, after the block's header
     // The first token that starts past the zone (position 0: none), and where it starts.
