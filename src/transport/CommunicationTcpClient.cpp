@@ -36,6 +36,10 @@ quint32 Aleatoire(quint32 aBorne)
 {
     return QRandomGenerator::global()->bounded(aBorne);
 }
+
+// Frames gathered for one send: beyond this they leave at once, so a pass that writes much
+// neither holds it back nor grows the buffer without bound.
+constexpr qsizetype TailleMaxEnvoiGroupe = 64 * 1024;
 } // namespace
 
 TCommunicationTcpClient::TCommunicationTcpClient(QObject *aParent)
@@ -90,6 +94,7 @@ void TCommunicationTcpClient::CreerSocket()
 
 void TCommunicationTcpClient::LibererSocket()
 {
+    ViderEnvoiGroupe();
     FConnecte = false;
     if (FSocket) {
         FSocket->disconnect(this);
@@ -153,6 +158,7 @@ bool TCommunicationTcpClient::DesactiverCommunication(TypeModeDeconnexionApplica
     Tracer(1, QStringLiteral("TCommunicationTcpClient(%x).DesactiverCommunication () --->"),
            {Identite(this)}, 1);
     DesactiverCommunicationTcp(aCause);
+    ViderEnvoiGroupe();
     if (FSocket) {
         // Graceful: the disconnection order just written still leaves before the close.
         QTcpSocket *s = FSocket;
@@ -174,6 +180,7 @@ bool TCommunicationTcpClient::DesactiverCommunication(TypeModeDeconnexionApplica
         FSocketEcoute = nullptr;
     }
     if (FSocketAccepte) {
+        ViderEnvoiGroupe();
         FSocketAccepte->disconnect(this);
         FSocketAccepte->disconnectFromHost();
         FSocketAccepte->deleteLater();
@@ -223,6 +230,8 @@ void TCommunicationTcpClient::ConnexionAcceptee()
 void TCommunicationTcpClient::DeconnexionSocket()
 {
     Tracer(2, QStringLiteral("TCommunicationTcpClient.DeconnexionSocket() --->"), {}, 1);
+    // The connection is gone: what it had still to send goes nowhere.
+    FEnvoiGroupe.clear();
     FConnecte = false;
     const qint32 ident = FIdentConnexion;
     if (Actif())
@@ -262,7 +271,40 @@ void TCommunicationTcpClient::EnvoyerDonnees(const TypeInfosEchange &aInfosEchan
     if (aInfosEchange.Genre != GE_Unique)
         return;
     if (QTcpSocket *s = SocketCourant())
-        EcrireDonnees(s, ChiffrerTrame(aTrame, FInfosFluxDonnees.Emission()));
+        GrouperEnvoi(s, ChiffrerTrame(aTrame, FInfosFluxDonnees.Emission()));
+}
+
+void TCommunicationTcpClient::GrouperEnvoi(QTcpSocket *aSocket, const QByteArray &aTrame)
+{
+    if (aSocket != FSocketEnvoiGroupe) {
+        ViderEnvoiGroupe();
+        FSocketEnvoiGroupe = aSocket;
+    }
+    FEnvoiGroupe.append(aTrame);
+    if (FEnvoiGroupe.size() >= TailleMaxEnvoiGroupe) {
+        ViderEnvoiGroupe();
+    } else if (!FVidagePrevu) {
+        // Posted events are delivered once the pass has handled every ready socket, whatever
+        // form of the event loop runs (nested waits, windows' loops, tests' loops).
+        FVidagePrevu = true;
+        QMetaObject::invokeMethod(
+            this, [this] { ViderEnvoiGroupe(); }, Qt::QueuedConnection);
+    }
+}
+
+void TCommunicationTcpClient::ViderEnvoiGroupe()
+{
+    FVidagePrevu = false;
+    if (FEnvoiGroupe.isEmpty())
+        return;
+    QTcpSocket *s = SocketCourant();
+    if (s && s == FSocketEnvoiGroupe)
+        EcrireDonnees(s, FEnvoiGroupe);
+    // The room stays for the next passes, unless one of them made it large.
+    if (FEnvoiGroupe.capacity() > TailleMaxEnvoiGroupe * 2)
+        FEnvoiGroupe.clear();
+    else
+        FEnvoiGroupe.resize(0);
 }
 
 void TCommunicationTcpClient::TopKeepAlive()

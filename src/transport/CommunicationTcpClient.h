@@ -147,11 +147,19 @@ private:
                                       const quint8 *, quint32);
     QTcpSocket *SocketCourant() const;
     void Attendre(quint32 aDelai);
+    // The one connection carries the orders of every connection it stands for: the frames
+    // written while the event loop handles one pass leave together at the start of the next,
+    // one send for many frames instead of one each.
+    void GrouperEnvoi(QTcpSocket *aSocket, const QByteArray &aTrame);
+    void ViderEnvoiGroupe();
 
     QTcpSocket *FSocket = nullptr;
     QTcpServer *FSocketEcoute = nullptr;
     QTcpSocket *FSocketAccepte = nullptr;
     std::array<std::shared_ptr<TBufferDynamique>, 2> FBuffersCommunication;
+    QByteArray FEnvoiGroupe;
+    QTcpSocket *FSocketEnvoiGroupe = nullptr;
+    bool FVidagePrevu = false;
     bool FConnecte = false;
     qint32 FIdentConnexion = 0;
     TypeInfosFluxDonnees FInfosFluxDonnees;

@@ -3,9 +3,11 @@
 #include "transport/Const_Transport.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <sys/socket.h>
 
 TEST_F(TcpFixture, OwnIdentTwiceSendsTheHostRecordOnce)
 {
@@ -151,6 +153,64 @@ TEST_F(TcpFixture, BothEndsSendEachFrameWithoutWaitingToCoalesce)
     QTcpSocket *serveur = Client(client->IdentConnexion()).SocketClient;
     ASSERT_NE(serveur, nullptr);
     EXPECT_EQ(serveur->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+}
+
+namespace
+{
+// What the server end's socket has received and not read yet, without reading it.
+qint64 OctetsEnAttente(QTcpSocket *aSocket)
+{
+    static char tampon[1 << 20];
+    const ssize_t n =
+        ::recv(int(aSocket->socketDescriptor()), tampon, sizeof tampon, MSG_PEEK | MSG_DONTWAIT);
+    return n < 0 ? 0 : n;
+}
+} // namespace
+
+// The one connection to the server carries many connections' orders: what is written while
+// the loop handles one pass leaves together once the pass is over, in the order written.
+TEST_F(TcpFixture, FramesOfOnePassLeaveTogetherAfterThePass)
+{
+    TCommunicationTcpClient *client = NouveauClientLogue();
+    int hostsServeur = 0;
+    client->SurReceptionHostServeur = [&](TCommunicationIp *, qint32,
+                                          const TypeEnvoiHostServeur &) {
+        ++hostsServeur;
+        return true;
+    };
+    QTcpSocket *serveur = Client(client->IdentConnexion()).SocketClient;
+    ASSERT_NE(serveur, nullptr);
+    const quint64 lecturesAvant = Serveur->Receptions();
+    for (int i = 0; i < 20; ++i)
+        client->EnvoyerOrdre({client->IdentConnexion(), GE_Unique}, CM_DEMANDER_HOST);
+    EXPECT_EQ(OctetsEnAttente(serveur), 0);
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return hostsServeur == 20; }));
+    EXPECT_LE(Serveur->Receptions() - lecturesAvant, 2u);
+}
+
+// A pass that writes much does not hold it back, and a deactivation sends what is gathered
+// before it closes.
+TEST_F(TcpFixture, LargeWritesLeaveAtOnceAndDeactivationSendsTheRest)
+{
+    TCommunicationTcpClient *client = NouveauClientLogue();
+    QTcpSocket *serveur = Client(client->IdentConnexion()).SocketClient;
+    ASSERT_NE(serveur, nullptr);
+    QByteArray alea(4096, Qt::Uninitialized);
+    for (char &c : alea)
+        c = char(QRandomGenerator::global()->generate());
+    for (int i = 0; i < 20; ++i)
+        client->EnvoyerOrdre({client->IdentConnexion(), GE_Unique}, CM_DEMANDER_HOST,
+                             alea.constData(), quint32(alea.size()));
+    EXPECT_GT(OctetsEnAttente(serveur), 0);
+
+    std::vector<TypeModeDeconnexionApplicatif> recus;
+    Serveur->OnDeconnexionApplicatif = [&](TCommunicationTcp *, qint32,
+                                           TypeModeDeconnexionApplicatif c,
+                                           double) { recus.push_back(c); };
+    client->EnvoyerOrdre({client->IdentConnexion(), GE_Unique}, CM_DEMANDER_HOST);
+    ASSERT_TRUE(client->Desactiver(MDA_DeconnexionParAdministrateur));
+    ASSERT_TRUE(zebtest::AttendreQue([&] { return NombreClients() == 0; }));
+    EXPECT_EQ(recus, std::vector<TypeModeDeconnexionApplicatif>{MDA_DeconnexionParAdministrateur});
 }
 
 namespace
