@@ -31,13 +31,32 @@ struct TRecodeurFlux::Decodage {
     // one 1-bit symbol or none (what zlib accepts).
     bool Construire(const std::uint8_t *aLongueurs, int aNombre, int aBits)
     {
-        Bits = aBits;
-        Masque = (1u << aBits) - 1;
-        std::fill_n(Nombre, kBitsMax + 1, std::uint16_t(0));
-        std::memset(Longueurs, 0, sizeof Longueurs);
-        std::memcpy(Longueurs, aLongueurs, std::size_t(aNombre));
+        Presents presents;
         // Most symbols are unused in a small message: skipped eight at a time.
-        ParcourirLongueurs(aLongueurs, aNombre, [&](int s) { ++Nombre[aLongueurs[s]]; });
+        ParcourirLongueurs(aLongueurs, aNombre, [&](int s) { presents.Ajouter(s, aLongueurs[s]); });
+        return Construire(aLongueurs, aNombre, aBits, presents);
+    }
+
+    // The symbols that have a length, in symbol order, and how many have each length: what
+    // the header's reading knows as it goes, so that the tables need not look at every length.
+    struct Presents {
+        std::uint16_t Symboles[288];
+        std::uint16_t Nombre = 0;
+        std::uint16_t ParLongueur[kBitsMax + 1] = {};
+        void Ajouter(int aSymbole, unsigned aLongueur)
+        {
+            Symboles[Nombre++] = std::uint16_t(aSymbole);
+            ++ParLongueur[aLongueur];
+        }
+    };
+
+    bool Construire(const std::uint8_t *aLongueurs, int aNombre, int aBits,
+                    const Presents &aPresents)
+    {
+        std::memcpy(Nombre, aPresents.ParLongueur, sizeof Nombre);
+        Nombre[0] = 0;
+        std::memcpy(Longueurs, aLongueurs, std::size_t(aNombre));
+        std::memset(Longueurs + aNombre, 0, sizeof Longueurs - std::size_t(aNombre));
         int reste = 1;
         int plusLong = 0;
         for (int l = 1; l <= kBitsMax; ++l) {
@@ -60,14 +79,19 @@ struct TRecodeurFlux::Decodage {
             premier = (premier + (l > 1 ? Nombre[l - 1] : 0u)) << 1;
             Premier[l] = std::uint16_t(premier);
         }
-        ParcourirLongueurs(aLongueurs, aNombre,
-                           [&](int s) { Symboles[debut[aLongueurs[s]]++] = std::uint16_t(s); });
+        for (int i = 0; i < aPresents.Nombre; ++i) {
+            const std::uint16_t s = aPresents.Symboles[i];
+            Symboles[debut[aLongueurs[s]]++] = s;
+        }
+        // A table no wider than the longest code: the same look-ups, less to fill.
+        Bits = std::max(1, std::min(aBits, plusLong));
+        Masque = (1u << Bits) - 1;
         // Length by length: the codes up to l fill the first 2^l entries, which are then
         // doubled for the next length (the entries of a shorter code repeat with period 2^l).
         Table[0] = Table[1] = 0;
         unsigned code = 0;
         int k = 0;
-        for (int l = 1; l <= aBits; ++l, code <<= 1) {
+        for (int l = 1; l <= Bits; ++l, code <<= 1) {
             if (l > 1)
                 std::memcpy(Table + (1u << (l - 1)), Table, sizeof(std::uint16_t) << (l - 1));
             for (int c = 0; c < Nombre[l]; ++c, ++k, ++code)
@@ -286,6 +310,17 @@ bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
         return false; // the code-length code must be complete
     std::uint8_t longueurs[kSymbolesLitLong + kSymbolesDistance];
     const int total = nombreLitLong + nombreDistance;
+    // The symbols given a length, for each of the two codes, noted as they are read.
+    Decodage::Presents presents[2];
+    const auto noter = [&](int i, std::uint8_t aLongueur) {
+        longueurs[i] = aLongueur;
+        if (aLongueur) {
+            if (i < nombreLitLong)
+                presents[0].Ajouter(i, aLongueur);
+            else
+                presents[1].Ajouter(i - nombreLitLong, aLongueur);
+        }
+    };
     for (int i = 0; i < total;) {
         if (aLecteur.Nombre < 14) // a code-length symbol and its extra bits
             aLecteur.Remplir();
@@ -293,7 +328,7 @@ bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
         if (s < 0)
             return false;
         if (s < 16) {
-            longueurs[i++] = std::uint8_t(s);
+            noter(i++, std::uint8_t(s));
             continue;
         }
         int repetitions;
@@ -310,14 +345,19 @@ bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
         }
         if (repetitions > total - i)
             return false;
-        std::fill_n(longueurs + i, repetitions, valeur);
-        i += repetitions;
+        if (valeur == 0) {
+            std::fill_n(longueurs + i, repetitions, valeur);
+            i += repetitions;
+        } else {
+            for (int fin = i + repetitions; i < fin; ++i)
+                noter(i, valeur);
+        }
     }
     if (aLecteur.Deborde() || longueurs[kFinBloc] == 0)
         return false;
     // Each code keeps its own copy of its lengths (for writing).
-    if (!FLitLong->Construire(longueurs, nombreLitLong, Decodage::kBitsMaxTable) ||
-        !FDistance->Construire(longueurs + nombreLitLong, nombreDistance, 8))
+    if (!FLitLong->Construire(longueurs, nombreLitLong, Decodage::kBitsMaxTable, presents[0]) ||
+        !FDistance->Construire(longueurs + nombreLitLong, nombreDistance, 8, presents[1]))
         return false;
     FCodeLitLong = FLitLong.get();
     FCodeDistance = FDistance.get();
