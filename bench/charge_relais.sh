@@ -12,9 +12,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-seul=${2:-5000}
-parallele=${3:-100}
-tours=${4:-3}
+# Windows of a second or more: the CPU time is read in clock ticks (10 ms), which a shorter
+# window would turn into a figure off by several per cent.
+seul=${2:-10000}
+parallele=${3:-500}
+tours=${4:-5}
 dossier=$(mktemp -d)
 sans_blacklistage=1
 source bench/relais_commun.sh

@@ -1,10 +1,12 @@
 // The frame compressors side by side at the sizes the relay forwards: zlib (one stream reset per
 // frame) against libdeflate (whole buffer), deflate at levels 1 and 6 and inflate, and the
-// relay's own encoder for small messages (TDeflateRapide), for three kinds of content. Each run
+// relay's own encoder for small messages (TDeflateRapide) and the re-coder's inflation of what
+// that encoder writes (TRecodeurFlux), for three kinds of content. Each run
 // also reports the compressed size ("octets"), so that a faster level is not taken for a larger
 // output. Instruction counts (valgrind --tool=callgrind) are steadier than times on a shared
 // machine.
 #include "transport/DeflateRapide.h"
+#include "transport/RecodeurFlux.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -161,6 +163,36 @@ void InflateLibdeflate(benchmark::State &aEtat)
     aEtat.SetBytesProcessed(aEtat.iterations() * aEtat.range(0));
 }
 
+// What the relay does to each small frame it receives from a peer that compressed it with our
+// encoder: inflation by the re-coder, which also notes the tokens of the message's first bytes.
+void InflateRecodeur(benchmark::State &aEtat)
+{
+    const auto donnees = Donnees(Contenu(aEtat.range(1)), std::size_t(aEtat.range(0)));
+    if (donnees.size() > TRecodeurFlux::TAILLE_MAX) {
+        aEtat.SkipWithError("beyond the re-coder's limit");
+        return;
+    }
+    TDeflateRapide compresseur;
+    std::vector<std::uint8_t> compresse(TDeflateRapide::BorneSortie(donnees.size()));
+    compresse.resize(
+        compresseur.Compresser(donnees.data(), donnees.size(), compresse.data(), compresse.size()));
+    TRecodeurFlux recodeur;
+    for (auto _ : aEtat) {
+        if (recodeur.Inflater(compresse.data(), compresse.size()) != std::ptrdiff_t(donnees.size()))
+            Echec("TRecodeurFlux::Inflater failed");
+        benchmark::DoNotOptimize(recodeur.Message());
+    }
+    aEtat.SetBytesProcessed(aEtat.iterations() * aEtat.range(0));
+}
+
+void PetitsMessages(benchmark::internal::Benchmark *aBench)
+{
+    aBench->ArgNames({"taille", "contenu"});
+    for (std::int64_t taille : {32, 300, 1400, 4096})
+        for (int contenu : {Texte, Enregistrements, Aleatoire})
+            aBench->Args({taille, contenu});
+}
+
 // A keep-alive-sized message, a small order, the load bench's 1 KiB echo, the small encoder's
 // limit in the codec, larger orders.
 constexpr std::int64_t kTailles[] = {32, 300, 1400, 4096, 16384, 65536};
@@ -187,6 +219,7 @@ BENCHMARK(DeflateLibdeflate)->Apply(AvecNiveaux);
 BENCHMARK(DeflateRapide)->Apply(SansNiveau);
 BENCHMARK(InflateZlib)->Apply(SansNiveau);
 BENCHMARK(InflateLibdeflate)->Apply(SansNiveau);
+BENCHMARK(InflateRecodeur)->Apply(PetitsMessages);
 
 } // namespace
 
