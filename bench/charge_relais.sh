@@ -6,8 +6,10 @@
 # orders per second, p50 and p99 latency, and the middle box's CPU time per order over the
 # window (from /proc/<pid>/stat). The paths take turns for a number of rounds, so that a burst
 # of other load on the machine falls on all of them alike; then each path's median over the
-# rounds and the relay/HAProxy ratios of those medians. Exits non-zero, saying why, when any
-# step fails.
+# rounds and the relay/HAProxy ratios of those medians. With ZEB_RELAIS_TEMOIN naming another
+# relay program (an earlier build), that relay runs beside this one and takes its turn in every
+# round as the path "témoin": a before/after comparison under the same load. Exits non-zero,
+# saying why, when any step fails.
 #   bench/charge_relais.sh [build folder] [echoes for 1 client] [echoes per client for 100] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +29,15 @@ port_haproxy=$(port_libre)
 haproxy_tcp "$port_serveur" "$port_haproxy"
 port_relais=$(port_libre)
 relais "$port_serveur" "$port_relais"
+chemins=(direct HAProxy relais)
+if [ -n "${ZEB_RELAIS_TEMOIN:-}" ]; then
+  pid_principal=$pid_relais
+  port_temoin=$(port_libre)
+  relais "$port_serveur" "$port_temoin" temoin "$ZEB_RELAIS_TEMOIN"
+  pid_temoin=$pid_relais
+  pid_relais=$pid_principal
+  chemins+=(témoin)
+fi
 
 declare -A mesures
 # $1 path, $2 port, $3 clients, $4 echoes per client, $5 pid of the middle box (or empty).
@@ -76,6 +87,7 @@ for tour in $(seq 1 "$tours"); do
     mesurer "direct" "$port_serveur" "$n" "$nombre" ""
     mesurer "HAProxy" "$port_haproxy" "$n" "$nombre" "$pid_haproxy"
     mesurer "relais" "$port_relais" "$n" "$nombre" "$pid_relais"
+    [ -n "${ZEB_RELAIS_TEMOIN:-}" ] && mesurer "témoin" "$port_temoin" "$n" "$nombre" "$pid_temoin"
   done
 done
 
@@ -84,20 +96,22 @@ echo "Médiane de $tours tours :"
 echo "| chemin | clients | ordres/s | p50 (µs) | p99 (µs) | CPU intermédiaire (µs/ordre) |"
 echo "|---|---|---|---|---|---|"
 for n in 1 100; do
-  for chemin in direct HAProxy relais; do
+  for chemin in "${chemins[@]}"; do
     read -r -a m <<<"$(medianes "$chemin" "$n")"
     echo "| $chemin | $n | ${m[0]} | ${m[1]} | ${m[2]} | ${m[3]} |"
   done
 done
 
 echo
-echo "| relais / HAProxy | clients | ordres/s | p50 | p99 | CPU par ordre |"
+echo "| ratio | clients | ordres/s | p50 | p99 | CPU par ordre |"
 echo "|---|---|---|---|---|---|"
-for n in 1 100; do
-  read -r -a h <<<"$(medianes HAProxy "$n")"
-  read -r -a r <<<"$(medianes relais "$n")"
-  awk -v n="$n" -v o1="${r[0]}" -v o2="${h[0]}" -v a1="${r[1]}" -v a2="${h[1]}" \
-      -v b1="${r[2]}" -v b2="${h[2]}" -v c1="${r[3]}" -v c2="${h[3]}" '
-    function q(x, y) { return y > 0 ? sprintf("%.2f", x / y) : "—" }
-    BEGIN { printf "| ratio | %s | %s | %s | %s | %s |\n", n, q(o1, o2), q(a1, a2), q(b1, b2), q(c1, c2) }'
+for chemin in "${chemins[@]:2}"; do
+  for n in 1 100; do
+    read -r -a h <<<"$(medianes HAProxy "$n")"
+    read -r -a r <<<"$(medianes "$chemin" "$n")"
+    awk -v nom="$chemin / HAProxy" -v n="$n" -v o1="${r[0]}" -v o2="${h[0]}" -v a1="${r[1]}" \
+        -v a2="${h[1]}" -v b1="${r[2]}" -v b2="${h[2]}" -v c1="${r[3]}" -v c2="${h[3]}" '
+      function q(x, y) { return y > 0 ? sprintf("%.2f", x / y) : "—" }
+      BEGIN { printf "| %s | %s | %s | %s | %s | %s |\n", nom, n, q(o1, o2), q(a1, a2), q(b1, b2), q(c1, c2) }'
+  done
 done

@@ -60,27 +60,30 @@ port_libre() {
 }
 
 # The relay against the main server on port $1, listening on port $2 for outside clients;
-# returns once it accepts connections. Sets pid_relais.
+# returns once it accepts connections. Sets pid_relais. $3, when given, names its folder and
+# log (default relais), and $4 the program (default $ZEB_RELAIS_EXE, else the build's), so that
+# two relays can run side by side.
 relais() {
+  local nom=${3:-relais} programme=${4:-${ZEB_RELAIS_EXE:-$build/app/zebrelais}}
   local form="" pw="relais" i c
   for ((i = 0; i < ${#pw}; i++)); do
     c=$(printf '%d' "'${pw:i:1}")
     form+=$(printf '%02X' $(( c ^ ((0xA5 + 7 * i) & 0xFF) )))
   done
-  mkdir -p "$dossier/relais"
+  mkdir -p "$dossier/$nom"
   # Every bench client comes from 127.0.0.1, where real ones come from many addresses: with
   # sans_blacklistage=1 the relay does not suspend that one address for its connection rate.
   local securite=""
   [ "${sans_blacklistage:-0}" = 1 ] &&
     securite='<PARAMETRESSECURITECLIENTSERVEUR><MODEPASDEBLACKLISTAGE>true</MODEPASDEBLACKLISTAGE></PARAMETRESSECURITECLIENTSERVEUR>'
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<ROOT><ParametresConnexionServeur><ActivationUDP>false</ActivationUDP><PortTCP>%s</PortTCP></ParametresConnexionServeur>%s</ROOT>\n' \
-    "$2" "$securite" >"$dossier/relais/zebrelais.xcfg"
-  ZEB_DOSSIER_PARAMETRES="$dossier/relais" XDG_DATA_HOME="$dossier/relais" QT_QPA_PLATFORM=offscreen \
-    ZEB_REGISTRE_MACHINE="$dossier/relais/machine.reg" ZEB_REGISTRE_UTILISATEUR="$dossier/relais/utilisateur.reg" \
-    "${ZEB_RELAIS_EXE:-$build/app/zebrelais}" 127.0.0.1 "$1" "$form" -svc >"$dossier/relais.log" 2>&1 </dev/null &
+    "$2" "$securite" >"$dossier/$nom/zebrelais.xcfg"
+  ZEB_DOSSIER_PARAMETRES="$dossier/$nom" XDG_DATA_HOME="$dossier/$nom" QT_QPA_PLATFORM=offscreen \
+    ZEB_REGISTRE_MACHINE="$dossier/$nom/machine.reg" ZEB_REGISTRE_UTILISATEUR="$dossier/$nom/utilisateur.reg" \
+    "$programme" 127.0.0.1 "$1" "$form" -svc >"$dossier/$nom.log" 2>&1 </dev/null &
   pid_relais=$!
   pids+=($pid_relais)
-  attendre_ecoute "$2" "$pid_relais" 300 "$dossier/relais.log" "the relay did not come into service"
+  attendre_ecoute "$2" "$pid_relais" 300 "$dossier/$nom.log" "the relay did not come into service"
 }
 
 # Resident memory of process $1, in KiB.
