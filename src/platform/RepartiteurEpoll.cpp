@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimerEvent>
 #include <algorithm>
 #include <cerrno>
@@ -200,6 +201,10 @@ void TRepartiteurEpoll::ViderReveil()
 
 void TRepartiteurEpoll::wakeUp()
 {
+    if (QThread::currentThread() == thread()) {
+        FPosteSurPlace = true;
+        return;
+    }
     if (FReveilDemande.testAndSetAcquire(0, 1))
         eventfd_write(FReveil, 1);
 }
@@ -355,6 +360,7 @@ bool TRepartiteurEpoll::processEvents(QEventLoop::ProcessEventsFlags flags)
 {
     FInterrompu.storeRelaxed(0);
     emit awake();
+    FPosteSurPlace = false; // what was posted so far is delivered here
     QCoreApplication::sendPostedEvents();
 
     const bool avecMinuteries = !(flags & QEventLoop::X11ExcludeTimers);
@@ -368,7 +374,7 @@ bool TRepartiteurEpoll::processEvents(QEventLoop::ProcessEventsFlags flags)
     int delai = 0;
     if (attendre)
         delai = avecMinuteries ? DelaiAttenteMs() : -1;
-    if (avecNotificateurs && !FToujoursPrets.empty())
+    if ((avecNotificateurs && !FToujoursPrets.empty()) || FPosteSurPlace)
         delai = 0;
 
     bool reveille = false;
@@ -379,9 +385,10 @@ bool TRepartiteurEpoll::processEvents(QEventLoop::ProcessEventsFlags flags)
         reveille = AttendreReveilSeul(delai);
     if (avecMinuteries)
         evenements += ActiverMinuteries();
-    // Events posted while waiting are delivered in the same pass, so that one
-    // processEvents(WaitForMoreEvents) returns having handled what woke it.
-    if (reveille && !FInterrompu.loadRelaxed()) {
+    // Events posted while waiting, or by this pass's handlers, are delivered in the same
+    // pass, so that one processEvents(WaitForMoreEvents) returns having handled what woke it.
+    if ((reveille || FPosteSurPlace) && !FInterrompu.loadRelaxed()) {
+        FPosteSurPlace = false;
         QCoreApplication::sendPostedEvents();
         ++evenements;
     }

@@ -72,6 +72,10 @@ private:
     int FReveil = -1;
     QAtomicInt FReveilDemande;
     QAtomicInt FInterrompu;
+    // An event was posted from this dispatcher's own thread since the pass delivered the
+    // posted events: that thread is not waiting (it is running), so no eventfd round trip is
+    // needed; the pass only must not block before delivering it.
+    bool FPosteSurPlace = false;
 
     std::unordered_map<int, TDescripteur> FDescripteurs;
     // Descriptors epoll refuses (regular files): always ready, as poll() reports them.

@@ -2,11 +2,13 @@
 // runs on it (see test_main.cpp).
 #include "platform/RepartiteurEpoll.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/socket.h>
@@ -325,6 +327,51 @@ TEST_F(EpollDispatcher, EventPostedFromAnotherThreadWakesTheWaitingLoop)
     autre.join();
     EXPECT_TRUE(recu);
     EXPECT_GE(chrono.elapsed(), 25);
+}
+
+// An event posted by the loop's own thread needs no wake-up, but the pass must not block
+// before delivering it: one posted by the idle work, just before the wait, and one posted by a
+// notifier's handler are both delivered by the pass that saw them posted.
+TEST_F(EpollDispatcher, EventPostedByItsOwnThreadIsDeliveredWithoutWaiting)
+{
+    QObject contexte;
+    int recus = 0;
+    const auto poster = [&] {
+        QMetaObject::invokeMethod(
+            &contexte, [&] { ++recus; }, Qt::QueuedConnection);
+    };
+    bool posteAvantAttente = false;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &contexte, [&] {
+                         if (!posteAvantAttente) {
+                             posteAvantAttente = true;
+                             poster();
+                         }
+                     });
+    TPaire paire;
+    QSocketNotifier notif(paire.Fd[0], QSocketNotifier::Read);
+    QObject::connect(&notif, &QSocketNotifier::activated, &contexte, [&] {
+        paire.Vider();
+        poster();
+    });
+    // Should a pass block all the same, this ends its wait instead of hanging the test.
+    std::atomic<bool> fini{false};
+    std::thread garde([&] {
+        for (int i = 0; i < 300 && !fini; ++i)
+            ::usleep(10000);
+        QMetaObject::invokeMethod(
+            &contexte, [] {}, Qt::QueuedConnection);
+    });
+    QElapsedTimer chrono;
+    chrono.start();
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(recus, 1);
+    paire.Ecrire();
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(recus, 2);
+    EXPECT_LT(chrono.elapsed(), 2000);
+    fini = true;
+    garde.join();
 }
 
 TEST_F(EpollDispatcher, LoopExitFromAnotherThreadEndsExec)
