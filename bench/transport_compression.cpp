@@ -168,10 +168,6 @@ void InflateLibdeflate(benchmark::State &aEtat)
 void InflateRecodeur(benchmark::State &aEtat)
 {
     const auto donnees = Donnees(Contenu(aEtat.range(1)), std::size_t(aEtat.range(0)));
-    if (donnees.size() > TRecodeurFlux::TAILLE_MAX) {
-        aEtat.SkipWithError("beyond the re-coder's limit");
-        return;
-    }
     TDeflateRapide compresseur;
     std::vector<std::uint8_t> compresse(TDeflateRapide::BorneSortie(donnees.size()));
     compresse.resize(
@@ -185,6 +181,7 @@ void InflateRecodeur(benchmark::State &aEtat)
     aEtat.SetBytesProcessed(aEtat.iterations() * aEtat.range(0));
 }
 
+// The sizes the re-coder takes (up to TRecodeurFlux::TAILLE_MAX).
 void PetitsMessages(benchmark::internal::Benchmark *aBench)
 {
     aBench->ArgNames({"taille", "contenu"});

@@ -180,7 +180,6 @@ bool TCommunicationTcpClient::DesactiverCommunication(TypeModeDeconnexionApplica
         FSocketEcoute = nullptr;
     }
     if (FSocketAccepte) {
-        ViderEnvoiGroupe();
         FSocketAccepte->disconnect(this);
         FSocketAccepte->disconnectFromHost();
         FSocketAccepte->deleteLater();
@@ -270,16 +269,12 @@ void TCommunicationTcpClient::EnvoyerDonnees(const TypeInfosEchange &aInfosEchan
 {
     if (aInfosEchange.Genre != GE_Unique)
         return;
-    if (QTcpSocket *s = SocketCourant())
-        GrouperEnvoi(s, ChiffrerTrame(aTrame, FInfosFluxDonnees.Emission()));
+    if (SocketCourant())
+        GrouperEnvoi(ChiffrerTrame(aTrame, FInfosFluxDonnees.Emission()));
 }
 
-void TCommunicationTcpClient::GrouperEnvoi(QTcpSocket *aSocket, const QByteArray &aTrame)
+void TCommunicationTcpClient::GrouperEnvoi(const QByteArray &aTrame)
 {
-    if (aSocket != FSocketEnvoiGroupe) {
-        ViderEnvoiGroupe();
-        FSocketEnvoiGroupe = aSocket;
-    }
     FEnvoiGroupe.append(aTrame);
     if (FEnvoiGroupe.size() >= TailleMaxEnvoiGroupe) {
         ViderEnvoiGroupe();
@@ -297,8 +292,7 @@ void TCommunicationTcpClient::ViderEnvoiGroupe()
     FVidagePrevu = false;
     if (FEnvoiGroupe.isEmpty())
         return;
-    QTcpSocket *s = SocketCourant();
-    if (s && s == FSocketEnvoiGroupe)
+    if (QTcpSocket *s = SocketCourant())
         EcrireDonnees(s, FEnvoiGroupe);
     // The room stays for the next passes, unless one of them made it large.
     if (FEnvoiGroupe.capacity() > TailleMaxEnvoiGroupe * 2)

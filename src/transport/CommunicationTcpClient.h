@@ -148,9 +148,11 @@ private:
     QTcpSocket *SocketCourant() const;
     void Attendre(quint32 aDelai);
     // The one connection carries the orders of every connection it stands for: the frames
-    // written while the event loop handles one pass leave together at the start of the next,
-    // one send for many frames instead of one each.
-    void GrouperEnvoi(QTcpSocket *aSocket, const QByteArray &aTrame);
+    // written while the event loop handles one pass leave together once the pass has handled
+    // its events, one send for many frames instead of one each. What is gathered is sent
+    // before the socket is released or closed, and dropped when the peer has gone, so it
+    // always belongs to the current socket.
+    void GrouperEnvoi(const QByteArray &aTrame);
     void ViderEnvoiGroupe();
 
     QTcpSocket *FSocket = nullptr;
@@ -158,7 +160,6 @@ private:
     QTcpSocket *FSocketAccepte = nullptr;
     std::array<std::shared_ptr<TBufferDynamique>, 2> FBuffersCommunication;
     QByteArray FEnvoiGroupe;
-    QTcpSocket *FSocketEnvoiGroupe = nullptr;
     bool FVidagePrevu = false;
     bool FConnecte = false;
     qint32 FIdentConnexion = 0;

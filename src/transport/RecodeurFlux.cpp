@@ -54,7 +54,6 @@ struct TRecodeurFlux::Decodage {
                     const Presents &aPresents)
     {
         std::memcpy(Nombre, aPresents.ParLongueur, sizeof Nombre);
-        Nombre[0] = 0;
         std::memcpy(Longueurs, aLongueurs, std::size_t(aNombre));
         std::memset(Longueurs + aNombre, 0, sizeof Longueurs - std::size_t(aNombre));
         int reste = 1;
