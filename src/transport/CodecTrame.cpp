@@ -221,9 +221,9 @@ bool TCodecTrame::Flux::CompresserFlux(const quint8 *aEntete,
 }
 
 // A body that arrived in one piece, whose message is small: inflated whole, by the re-coder
-// when the stream is one deflate block of at most 4 KiB of message (so that the message can be
-// forwarded from it), else by libdeflate. Only a well-formed message within the bounds is taken
-// here; anything else (bad data, a message too large for the buffer, sizes out of bounds)
+// when the message is at most 4 KiB (it remembers a stream of one block, so that the message
+// can be forwarded from it), else by libdeflate. Only a well-formed message within the bounds is
+// taken here; anything else (bad data, a message too large for the buffer, sizes out of bounds)
 // returns false and the zlib path decides, with its own checks and texts.
 bool TCodecTrame::Flux::InflaterEntier(const quint8 *aCorps, qint64 aTaille, quint32 aTailleMax,
                                        TypeMessageRecu &aMessage)

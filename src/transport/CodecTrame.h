@@ -4,8 +4,8 @@
 // too much to keep per connection. Messages of usual size are compressed by a small
 // compressor of our own (TDeflateRapide: no fixed cost per message), larger ones by libdeflate
 // up to 1 MiB; bodies are inflated whole by libdeflate up to 64 KiB. Beyond, and any body
-// libdeflate refuses, zlib streams reset per frame. A small message received in one block is
-// inflated by TRecodeurFlux instead, and when the same message goes out again with only its
+// libdeflate refuses, zlib streams reset per frame. A small message is inflated by TRecodeurFlux
+// instead, and when it came in one block and the same message goes out again with only its
 // header changed (a forwarded order), its stream is re-coded rather than compressed anew.
 #include "transport/BufferDynamique.h"
 #include "transport/Const_Transport.h"

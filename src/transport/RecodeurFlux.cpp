@@ -251,34 +251,30 @@ std::ptrdiff_t TRecodeurFlux::Inflater(const std::uint8_t *aCorps, std::size_t a
     FCorps.assign(aCorps, aCorps + aTaille);
     FCorps.resize(aTaille + 8, 0);
     Lecteur lecteur{FCorps.data(), aTaille, 2};
-    lecteur.Remplir();
-    if (lecteur.Lire(1) != 1) // one final block only
-        return -1;
-    FType = lecteur.Lire(2);
     FJetons.clear();
     FPositionSuite = 0;
     std::size_t produit = 0;
-    if (FType == Stocke) {
-        const std::size_t debut = std::size_t((lecteur.Position() + 7) / 8);
-        const std::uint8_t *p = FCorps.data() + debut;
-        const std::size_t longueur = std::size_t(p[0] | p[1] << 8);
-        if ((longueur ^ std::size_t(p[2] | p[3] << 8)) != 0xFFFF || longueur > TAILLE_MAX ||
-            debut + 4 + longueur + 4 > aTaille)
+    int blocs = 0;
+    for (bool final = false; !final; ++blocs) {
+        lecteur.Remplir();
+        final = lecteur.Lire(1) == 1;
+        const std::uint32_t type = lecteur.Lire(2);
+        if (blocs == 0)
+            FType = type;
+        if (type == Stocke) {
+            if (!LireBlocStocke(lecteur, produit))
+                return -1;
+        } else if (type == Fixe) {
+            FCodeLitLong = FFixeLitLong.get();
+            FCodeDistance = FFixeDistance.get();
+            if (!DecoderSymboles(lecteur, produit))
+                return -1;
+        } else if (type == Dynamique) {
+            if (!LireEnteteDynamique(lecteur) || !DecoderSymboles(lecteur, produit))
+                return -1;
+        } else {
             return -1;
-        FDebutStocke = debut + 4;
-        std::memcpy(FMessage.get(), FCorps.data() + FDebutStocke, longueur);
-        produit = longueur;
-        FBitFinBloc = std::uint32_t(8 * (FDebutStocke + longueur));
-    } else if (FType == Fixe) {
-        FCodeLitLong = FFixeLitLong.get();
-        FCodeDistance = FFixeDistance.get();
-        if (!DecoderSymboles(lecteur, produit))
-            return -1;
-    } else if (FType == Dynamique) {
-        if (!LireEnteteDynamique(lecteur) || !DecoderSymboles(lecteur, produit))
-            return -1;
-    } else {
-        return -1;
+        }
     }
     const std::size_t fin = (FBitFinBloc + 7) / 8;
     if (fin + 4 > aTaille)
@@ -288,8 +284,31 @@ std::ptrdiff_t TRecodeurFlux::Inflater(const std::uint8_t *aCorps, std::size_t a
         return -1;
     FFinFlux = fin + 4;
     FTaille = produit;
-    FValide = true;
+    // A stream of several blocks (one a relay re-coded, a sender's flushes) is inflated here
+    // all the same, but only one block is re-coded.
+    FValide = blocs == 1;
     return std::ptrdiff_t(produit);
+}
+
+// A stored block's bytes after aProduit; the reader goes on after them.
+bool TRecodeurFlux::LireBlocStocke(Lecteur &aLecteur, std::size_t &aProduit)
+{
+    const std::size_t debut = std::size_t((aLecteur.Position() + 7) / 8);
+    if (debut + 4 > aLecteur.Taille)
+        return false;
+    const std::uint8_t *p = FCorps.data() + debut;
+    const std::size_t longueur = std::size_t(p[0] | p[1] << 8);
+    if ((longueur ^ std::size_t(p[2] | p[3] << 8)) != 0xFFFF || longueur > TAILLE_MAX - aProduit ||
+        debut + 4 + longueur + 4 > aLecteur.Taille)
+        return false;
+    FDebutStocke = debut + 4;
+    std::memcpy(FMessage.get() + aProduit, FCorps.data() + FDebutStocke, longueur);
+    aProduit += longueur;
+    FBitFinBloc = std::uint32_t(8 * (FDebutStocke + longueur));
+    aLecteur.Index = FDebutStocke + longueur;
+    aLecteur.Tampon = 0;
+    aLecteur.Nombre = 0;
+    return true;
 }
 
 bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
@@ -366,7 +385,7 @@ bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
 bool TRecodeurFlux::DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit)
 {
     std::uint8_t *sortie = FMessage.get();
-    std::size_t o = 0;
+    std::size_t o = aProduit; // what earlier blocks wrote
     const Decodage &litLong = *FCodeLitLong;
     const Decodage &distance = *FCodeDistance;
     FBitDebutJetons = std::uint32_t(aLecteur.Position());

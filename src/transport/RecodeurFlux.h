@@ -8,8 +8,10 @@
 // the block's code has no code for a new byte, the first bytes go in a block of their own,
 // followed by the received block from its first token past them.
 //
-// Only streams of one block are taken (what zlib and our compressor write for a small
-// message); anything else is left to the general inflation, which also judges malformed input.
+// Only streams of one block are re-coded (what zlib and our compressor write for a small
+// message); streams of several blocks (what a relay re-coded, a sender's flushes) are inflated
+// but not remembered. Anything else is left to the general inflation, which also judges
+// malformed input.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,9 +33,9 @@ public:
     // the start of its parameter, where a forwarded serialised order has its own ident.
     static constexpr std::size_t ZONE = 32;
 
-    // Inflates a whole zlib stream into Message() and remembers it. Returns the inflated size,
-    // or -1 for anything not taken: several blocks, a preset dictionary, a message over
-    // TAILLE_MAX, a malformed stream or a wrong checksum.
+    // Inflates a whole zlib stream into Message() and remembers it when it is one block.
+    // Returns the inflated size, or -1 for anything not taken: a preset dictionary, a message
+    // over TAILLE_MAX, a malformed stream or a wrong checksum.
     std::ptrdiff_t Inflater(const std::uint8_t *aCorps, std::size_t aTaille);
     const std::uint8_t *Message() const { return FMessage.get(); }
 
@@ -64,6 +66,7 @@ private:
     };
 
     bool LireEnteteDynamique(Lecteur &aLecteur);
+    bool LireBlocStocke(Lecteur &aLecteur, std::size_t &aProduit);
     std::size_t RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std::uint32_t aChanges,
                                    std::uint32_t aAdler, std::uint8_t *aSortie, std::size_t aPlace,
                                    TDeflateRapide &aCompresseur) const;

@@ -2,9 +2,10 @@
 // zlib (every form), libdeflate and our own compressor; the stream written for the message with
 // its header changed inflates with zlib to exactly that message, whether the changed bytes
 // have a code in the block or not (then the header goes first in a block of its own), and
-// whether a later copy reads them; anything the re-coder
-// does not take (several blocks, a dictionary, a bad checksum, a message too large, changes past
-// the header, mutilated streams) is refused and left to the general inflation.
+// whether a later copy reads them; a stream of several blocks (a sender's flushes, what a relay
+// re-coded) inflates as zlib inflates it but is not re-coded; anything the re-coder does not
+// take (a dictionary, a bad checksum, a message too large, changes past the header, mutilated
+// streams) is refused and left to the general inflation.
 #include "transport/DeflateRapide.h"
 #include "transport/RecodeurFlux.h"
 
@@ -335,7 +336,6 @@ TEST(RecodeurFlux, WhatItDoesNotTakeIsLeftToTheGeneralInflation)
         const char *Nom;
         Octets Flux;
     } cas[] = {
-        {"several blocks", PlusieursBlocs(message)},
         {"preset dictionary", ParZlib(message, 6, Z_DEFAULT_STRATEGY, 64)},
         {"bad checksum", modifie(bon.size() - 1, 1)},
         {"not deflate", modifie(0, 0x01)},
@@ -358,6 +358,74 @@ TEST(RecodeurFlux, WhatItDoesNotTakeIsLeftToTheGeneralInflation)
     EXPECT_EQ(Inflater(recodeur, suivi, n), message);
 }
 
+// The message re-coded with an ident byte its block lacks: the header bytes in a block of their
+// own, then the sender's block.
+Octets RecodeEnDeuxBlocs(const Octets &aMessage)
+{
+    TRecodeurFlux recodeur;
+    const Octets flux = ParZlib(aMessage, 9, Z_DEFAULT_STRATEGY);
+    if (recodeur.Inflater(flux.data(), flux.size()) < 0)
+        return {};
+    Octets change = aMessage;
+    change[6] = 0xf7;
+    return Recoder(recodeur, change);
+}
+
+TEST(RecodeurFlux, StreamsOfSeveralBlocksAreInflatedButNotReCoded)
+{
+    // Letters after the header, so that the block's code lacks the byte the relay writes.
+    Octets lettres = Ordre(1483, 7);
+    std::mt19937 alea(11);
+    for (std::size_t i = 15; i < lettres.size(); ++i)
+        lettres[i] = std::uint8_t('a' + alea() % 20);
+    Octets relaye = lettres;
+    relaye[6] = 0xf7;
+    const Octets enDeux = RecodeEnDeuxBlocs(lettres);
+    ASSERT_FALSE(enDeux.empty());
+    ASSERT_EQ(enDeux[2] & 1, 0); // a first block that is not the last
+    const struct {
+        const char *Nom;
+        Octets Message;
+        Octets Flux;
+    } cas[] = {
+        {"re-coded by a relay", relaye, enDeux},
+        {"zlib with a full flush", Ordre(1200, 9), PlusieursBlocs(Ordre(1200, 9))},
+        {"zlib, small message with a flush", Ordre(40, 2), PlusieursBlocs(Ordre(40, 2))},
+        {"zlib, flushed stored blocks", Ordre(900, 4),
+         [] {
+             Octets m = Ordre(900, 4);
+             z_stream z{};
+             deflateInit(&z, 0);
+             Octets sortie(2 * m.size() + 64);
+             z.next_out = sortie.data();
+             z.avail_out = uInt(sortie.size());
+             for (std::size_t debut = 0; debut < m.size(); debut += 300) {
+                 z.next_in = m.data() + debut;
+                 z.avail_in = uInt(std::min<std::size_t>(300, m.size() - debut));
+                 deflate(&z, debut + 300 < m.size() ? Z_SYNC_FLUSH : Z_FINISH);
+             }
+             sortie.resize(z.total_out);
+             deflateEnd(&z);
+             return sortie;
+         }()},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.Nom);
+        ASSERT_EQ(InflerZlib(c.Flux), c.Message);
+        TRecodeurFlux recodeur;
+        std::ptrdiff_t n = 0;
+        EXPECT_EQ(Inflater(recodeur, c.Flux, n), c.Message);
+        EXPECT_TRUE(Recoder(recodeur, Change(c.Message, kChangements[1])).empty());
+        // Nor is the unchanged message given back as the stream received.
+        EXPECT_TRUE(Recoder(recodeur, c.Message).empty());
+    }
+    // Blocks that together inflate beyond the largest message are left to the general inflation.
+    const Octets grand = Ordre(TRecodeurFlux::TAILLE_MAX + 100, 3);
+    const Octets flux = PlusieursBlocs(grand);
+    TRecodeurFlux recodeur;
+    EXPECT_LT(recodeur.Inflater(flux.data(), flux.size()), 0);
+}
+
 TEST(RecodeurFlux, MutilatedStreamsAreEitherRefusedOrInflatedAsZlibDoes)
 {
     // Fixed seed: random bit flips, overwritten bytes and cuts of streams of every form. What
@@ -368,6 +436,8 @@ TEST(RecodeurFlux, MutilatedStreamsAreEitherRefusedOrInflatedAsZlibDoes)
     std::vector<Octets> flux;
     for (const Encodeur &e : kEncodeurs)
         flux.push_back(e.Compresser(Ordre(200 + alea() % 1500, alea())));
+    flux.push_back(PlusieursBlocs(Ordre(200 + alea() % 1500, alea())));
+    flux.push_back(RecodeEnDeuxBlocs(Ordre(200 + alea() % 1500, alea())));
     TRecodeurFlux recodeur;
     for (int essai = 0; essai < 4000; ++essai) {
         Octets f = flux[alea() % flux.size()];
