@@ -18,7 +18,7 @@ build=${1:-build}
 # window would turn into a figure off by several per cent.
 seul=${2:-10000}
 parallele=${3:-500}
-tours=${4:-5}
+tours=${4:-9}
 dossier=$(mktemp -d)
 sans_blacklistage=1
 source bench/relais_commun.sh
