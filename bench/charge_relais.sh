@@ -3,8 +3,9 @@
 # (the reference middle box) and through the relay, with 1 and 100 concurrent clients sending
 # 1 KiB encrypted echo requests. Every client logs in first, then all start together; the
 # figures cover the window from that start until the first client is done. For each path:
-# orders per second, p50 and p99 latency, and the middle box's CPU time per order over the
-# window (from /proc/<pid>/stat). The paths take turns for a number of rounds, so that a burst
+# orders per second, p50 and p99 latency, the middle box's CPU time per order over the window
+# (from /proc/<pid>/stat), and zebclient's own CPU time over the window as a share of it (near
+# 100 %, the load generator is what bounds the orders per second). The paths take turns for a number of rounds, so that a burst
 # of other load on the machine falls on all of them alike; then each path's median over the
 # rounds and the relay/HAProxy ratios of those medians. With ZEB_RELAIS_TEMOIN naming another
 # relay program (an earlier build), that relay runs beside this one and takes its turn in every
@@ -50,26 +51,27 @@ mesurer() {
     echo "charge_relais: the run '$1, $3 clients' failed: $(echo "$sortie" | tail -1)" >&2
     exit 1
   fi
-  local ops p50 p99 cpu="—"
+  local ops p50 p99 client cpu="—"
   ops=$(echo "$sortie" | sed -nE 's/.*, ([0-9]+) ordres par seconde/\1/p')
   p50=$(echo "$sortie" | sed -nE 's/.*p50 ([0-9]+) µs.*/\1/p')
   p99=$(echo "$sortie" | sed -nE 's/.*p99 ([0-9]+) µs.*/\1/p')
+  client=$(echo "$sortie" | sed -nE 's/^CPU du client : [0-9.]+ µs par ordre, ([0-9]+) % .*/\1/p')
   if [ -n "$5" ]; then
     cpu=$(echo "$sortie" | sed -nE 's/^CPU du processus [0-9]+ : ([0-9.]+) µs par ordre.*/\1/p')
   fi
-  if [ -z "$ops" ] || [ -z "$p50" ] || [ -z "$p99" ] || [ -z "$cpu" ]; then
+  if [ -z "$ops" ] || [ -z "$p50" ] || [ -z "$p99" ] || [ -z "$client" ] || [ -z "$cpu" ]; then
     echo "charge_relais: no figures from the run '$1, $3 clients':" >&2
     echo "$sortie" >&2
     exit 1
   fi
-  mesures["$1,$3"]+="$ops $p50 $p99 $cpu"$'\n'
-  echo "| $tour | $1 | $3 | $ops | $p50 | $p99 | $cpu |"
+  mesures["$1,$3"]+="$ops $p50 $p99 $cpu $client"$'\n'
+  echo "| $tour | $1 | $3 | $ops | $p50 | $p99 | $cpu | $client |"
 }
 
 # The median of each column over the rounds of path $1 with $2 clients.
 medianes() {
   local colonne valeurs=()
-  for colonne in 1 2 3 4; do
+  for colonne in 1 2 3 4 5; do
     valeurs+=("$(printf '%s' "${mesures["$1,$2"]}" | awk -v c="$colonne" 'NF { print $c }' |
       sort -g | awk -v c="$colonne" '{ v[NR] = $1 } END {
         if (NR == 0 || v[1] == "—") { print "—"; exit }
@@ -79,8 +81,8 @@ medianes() {
   echo "${valeurs[*]}"
 }
 
-echo "| tour | chemin | clients | ordres/s | p50 (µs) | p99 (µs) | CPU intermédiaire (µs/ordre) |"
-echo "|---|---|---|---|---|---|---|"
+echo "| tour | chemin | clients | ordres/s | p50 (µs) | p99 (µs) | CPU intermédiaire (µs/ordre) | CPU client (% fenêtre) |"
+echo "|---|---|---|---|---|---|---|---|"
 for tour in $(seq 1 "$tours"); do
   for n in 1 100; do
     nombre=$([ "$n" -eq 1 ] && echo "$seul" || echo "$parallele")
@@ -93,12 +95,12 @@ done
 
 echo
 echo "Médiane de $tours tours :"
-echo "| chemin | clients | ordres/s | p50 (µs) | p99 (µs) | CPU intermédiaire (µs/ordre) |"
-echo "|---|---|---|---|---|---|"
+echo "| chemin | clients | ordres/s | p50 (µs) | p99 (µs) | CPU intermédiaire (µs/ordre) | CPU client (% fenêtre) |"
+echo "|---|---|---|---|---|---|---|"
 for n in 1 100; do
   for chemin in "${chemins[@]}"; do
     read -r -a m <<<"$(medianes "$chemin" "$n")"
-    echo "| $chemin | $n | ${m[0]} | ${m[1]} | ${m[2]} | ${m[3]} |"
+    echo "| $chemin | $n | ${m[0]} | ${m[1]} | ${m[2]} | ${m[3]} | ${m[4]} |"
   done
 done
 

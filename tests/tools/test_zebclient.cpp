@@ -258,6 +258,10 @@ TEST(ZebClient, LoadCountsTheAnswersOfEveryClient)
     EXPECT_GE(charge.captured(1).toInt(), 5);
     EXPECT_LE(charge.captured(1).toInt(), 20);
     EXPECT_TRUE(s.Stdout.contains(QRegularExpression(QStringLiteral("p50 \\d+ µs, p99 \\d+ µs"))));
+    // Its own CPU over the same window, to tell when the load generator is what bounds it.
+    EXPECT_TRUE(s.Stdout.contains(QRegularExpression(
+        QStringLiteral("CPU du client : \\d+\\.\\d µs par ordre, \\d+ % de la fenêtre"))))
+        << s.Stdout.toStdString();
     // Load mode prints the summary, not every step.
     EXPECT_FALSE(s.Stdout.contains(QStringLiteral("réponse d'écho reçue")));
 }

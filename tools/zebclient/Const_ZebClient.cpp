@@ -41,6 +41,8 @@ QString TexteZebClient(TexteClient aTexte)
          QStringLiteral("Charge : %1 clients, %2 ordres en %3 s, %4 ordres par seconde")},
         {TexteClient::CpuProcessus,
          QStringLiteral("CPU du processus %1 : %2 µs par ordre (%3 µs en %4 ordres)")},
+        {TexteClient::CpuClient,
+         QStringLiteral("CPU du client : %1 µs par ordre, %2 % de la fenêtre")},
         {TexteClient::Latences, QStringLiteral("Latence : p50 %1 µs, p99 %2 µs, max %3 µs")},
         {TexteClient::MotDePasseAbsent,
          QStringLiteral("Login absent : indiquer --login (et --mot-de-passe ou "

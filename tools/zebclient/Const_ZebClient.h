@@ -27,6 +27,7 @@ enum class TexteClient {
     ResultatCharge,
     Latences,
     CpuProcessus,
+    CpuClient,
     MotDePasseAbsent,
     Deconnecte,
     DeconnecteParServeur,

@@ -7,6 +7,7 @@
 #include "shell/DictionnaireExtensions.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 void EcrireLigne(FILE *aFlux, const QString &aLigne)
 {
@@ -68,6 +69,7 @@ TResultatExecution TExecutionClient::Executer()
         if (FLogues < int(FClients.size()))
             return;
         FDebutNs = TClientDemo::MaintenantNs();
+        FCpuClientDebut = TempsCpuProcessusUs(int(getpid()));
         if (FOptions.ProcessusMesure > 0)
             FCpuDebut = TempsCpuProcessusUs(FOptions.ProcessusMesure);
         for (auto &client : FClients)
@@ -121,6 +123,7 @@ void TExecutionClient::Fin(TClientDemo::Fin aFin, const QString &aTexte)
     // request in flight, so the load is the same from start to end.
     if (FFinNs == 0) {
         FFinNs = TClientDemo::MaintenantNs();
+        FCpuClientFin = TempsCpuProcessusUs(int(getpid()));
         if (FOptions.ProcessusMesure > 0)
             FCpuFin = TempsCpuProcessusUs(FOptions.ProcessusMesure);
     }
@@ -194,6 +197,12 @@ TResultatExecution TExecutionClient::Resumer()
                                 .arg(m.Secondes, 0, 'f', 3)
                                 .arg(m.OrdresParSeconde, 0, 'f', 0));
         EcrireLigne(stdout, TexteZebClient(TexteClient::Latences).arg(m.P50).arg(m.P99).arg(m.Max));
+        if (FCpuClientDebut && FCpuClientFin && m.Reponses > 0 && m.Secondes > 0) {
+            const qint64 cpu = *FCpuClientFin - *FCpuClientDebut;
+            EcrireLigne(stdout, TexteZebClient(TexteClient::CpuClient)
+                                    .arg(double(cpu) / double(m.Reponses), 0, 'f', 1)
+                                    .arg(double(cpu) / (m.Secondes * 1e4), 0, 'f', 0));
+        }
         if (FCpuDebut && FCpuFin && m.Reponses > 0) {
             const qint64 cpu = *FCpuFin - *FCpuDebut;
             EcrireLigne(stdout, TexteZebClient(TexteClient::CpuProcessus)

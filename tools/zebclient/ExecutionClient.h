@@ -59,6 +59,10 @@ private:
     // CPU time of the measured process at both ends of the window (µs).
     std::optional<qint64> FCpuDebut;
     std::optional<qint64> FCpuFin;
+    // This process's own CPU time over the window: a load generator busy all through it
+    // bounds the orders per second it can measure.
+    std::optional<qint64> FCpuClientDebut;
+    std::optional<qint64> FCpuClientFin;
     QString FAdresse;
     quint16 FPort = 0;
     size_t FDemarres = 1;
