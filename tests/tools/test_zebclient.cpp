@@ -9,10 +9,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 #include <memory>
@@ -164,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Valeur invalide pour --nombre : dix"},
         CasOptions{"ValeurManquante", {"--login"}, "Valeur invalide pour --login"},
         CasOptions{"MotifVide", {"--login", "a", "--motif="}, "Valeur invalide pour --motif"},
+        CasOptions{"FichierDepartVide",
+                   {"--login", "a", "--depart-fichier="},
+                   "Valeur invalide pour --depart-fichier"},
         // A flag takes no value.
         CasOptions{"DrapeauAvecValeur",
                    {"--login", "a", "--attendre=oui"},
@@ -339,6 +344,7 @@ public:
         return FProcessus.exitStatus() == QProcess::NormalExit ? FProcessus.exitCode() : -1;
     }
     void Terminer() { FProcessus.terminate(); }
+    bool FiniDans(int aMillisecondes) { return FProcessus.waitForFinished(aMillisecondes); }
 
     QString Lu;
 
@@ -363,6 +369,51 @@ TEST(ZebClient, WaitsUntilTheStopSignal)
     EXPECT_EQ(client.Fin(), 0) << client.Lu.toStdString();
     EXPECT_TRUE(client.Lu.contains(QStringLiteral("Signal d'arrêt reçu")));
     EXPECT_TRUE(client.Lu.contains(QStringLiteral("Terminé : 1 réponses reçues")));
+}
+
+// Several load processes start together: each logs its clients in, then waits for the file.
+TEST(ZebClient, LoadStartsOnlyOnceTheStartFileExists)
+{
+    ServeurProcessus serveur;
+    ASSERT_NE(serveur.Port, 0);
+    QTemporaryDir dossier;
+    const QString depart = dossier.filePath(QStringLiteral("depart"));
+    ClientProcessus client({QStringLiteral("--adresse"), serveur.Adresse(),
+                            QStringLiteral("--login"), QStringLiteral("martin"),
+                            QStringLiteral("--charge"), QStringLiteral("3"),
+                            QStringLiteral("--nombre"), QStringLiteral("4"),
+                            QStringLiteral("--depart-fichier"), depart},
+                           QStringLiteral("secret"));
+    ASSERT_FALSE(client
+                     .Attendre(QRegularExpression(QStringLiteral("^Clients prêts : 3, départ "
+                                                                 "quand .* existe$")))
+                     .isEmpty())
+        << client.Lu.toStdString();
+    // Twelve echoes take milliseconds: still running after this wait, they did not start.
+    EXPECT_FALSE(client.FiniDans(300)) << client.Lu.toStdString();
+    QFile fichier(depart);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.close();
+    EXPECT_EQ(client.Fin(), 0) << client.Lu.toStdString();
+    EXPECT_TRUE(client.Lu.contains(QStringLiteral("Terminé : 12 réponses reçues")))
+        << client.Lu.toStdString();
+}
+
+TEST(ZebClient, StartFileThatNeverAppearsEndsTheRunWithItsOwnCode)
+{
+    ServeurProcessus serveur;
+    ASSERT_NE(serveur.Port, 0);
+    QTemporaryDir dossier;
+    const Sortie s = LancerClient(
+        {QStringLiteral("--adresse"), serveur.Adresse(), QStringLiteral("--login"),
+         QStringLiteral("martin"), QStringLiteral("--charge"), QStringLiteral("2"),
+         QStringLiteral("--delai-max"), QStringLiteral("1"), QStringLiteral("--depart-fichier"),
+         dossier.filePath(QStringLiteral("jamais"))},
+        QStringLiteral("secret"));
+    EXPECT_EQ(s.Code, 7) << s.Stdout.toStdString() << s.Stderr.toStdString();
+    EXPECT_TRUE(s.Stderr.contains(QStringLiteral("Départ non donné : ")) &&
+                s.Stderr.contains(QStringLiteral("jamais n'existe toujours pas")))
+        << s.Stderr.toStdString();
 }
 
 TEST(ZebClient, DisconnectionByTheServerIsShownWithItsExitCode)

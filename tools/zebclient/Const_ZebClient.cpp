@@ -10,7 +10,7 @@ QString TexteZebClient(TexteClient aTexte)
                         "[--diffusion adresse] --login nom [--mot-de-passe texte] "
                         "[--echo octets] [--nombre M] [--charge N] [--delai-max secondes] "
                         "[--duree secondes] [--attendre] [--mode-exclusif] [--motif texte] "
-                        "[--clair] [--cpu-processus pid]")},
+                        "[--clair] [--cpu-processus pid] [--depart-fichier chemin]")},
         {TexteClient::OptionInconnue, QStringLiteral("Option inconnue : %1")},
         {TexteClient::ValeurInvalide, QStringLiteral("Valeur invalide pour %1 : %2")},
         {TexteClient::RechercheServeur,
@@ -43,6 +43,8 @@ QString TexteZebClient(TexteClient aTexte)
          QStringLiteral("CPU du processus %1 : %2 µs par ordre (%3 µs en %4 ordres)")},
         {TexteClient::CpuClient,
          QStringLiteral("CPU du client : %1 µs par ordre, %2 % de la fenêtre")},
+        {TexteClient::ClientsPrets, QStringLiteral("Clients prêts : %1, départ quand %2 existe")},
+        {TexteClient::DepartAbsent, QStringLiteral("Départ non donné : %1 n'existe toujours pas")},
         {TexteClient::Latences, QStringLiteral("Latence : p50 %1 µs, p99 %2 µs, max %3 µs")},
         {TexteClient::MotDePasseAbsent,
          QStringLiteral("Login absent : indiquer --login (et --mot-de-passe ou "

@@ -28,6 +28,8 @@ enum class TexteClient {
     Latences,
     CpuProcessus,
     CpuClient,
+    ClientsPrets,
+    DepartAbsent,
     MotDePasseAbsent,
     Deconnecte,
     DeconnecteParServeur,

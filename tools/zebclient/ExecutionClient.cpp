@@ -6,6 +6,7 @@
 #include "shell/Const_Guids.h"
 #include "shell/DictionnaireExtensions.h"
 
+#include <QFileInfo>
 #include <cstdio>
 #include <unistd.h>
 
@@ -68,12 +69,21 @@ TResultatExecution TExecutionClient::Executer()
         DemarrerSuivant();
         if (FLogues < int(FClients.size()))
             return;
-        FDebutNs = TClientDemo::MaintenantNs();
-        FCpuClientDebut = TempsCpuProcessusUs(int(getpid()));
-        if (FOptions.ProcessusMesure > 0)
-            FCpuDebut = TempsCpuProcessusUs(FOptions.ProcessusMesure);
-        for (auto &client : FClients)
-            client->Partir();
+        if (FOptions.FichierDepart.isEmpty())
+            return Partir();
+        EcrireLigne(stdout, TexteZebClient(TexteClient::ClientsPrets)
+                                .arg(FClients.size())
+                                .arg(FOptions.FichierDepart));
+        // Polled each millisecond: processes started together then open their windows within
+        // a millisecond of each other.
+        FAttenteDepart.setInterval(1);
+        QObject::connect(&FAttenteDepart, &QTimer::timeout, [this] {
+            if (!QFileInfo::exists(FOptions.FichierDepart))
+                return;
+            FAttenteDepart.stop();
+            Partir();
+        });
+        FAttenteDepart.start();
     };
     FClients[0]->SurLoginAccepte = [this, logue](TClientDemo &aPremier) {
         FAdresse = aPremier.AdresseIpServeur();
@@ -86,6 +96,9 @@ TResultatExecution TExecutionClient::Executer()
 
     FDelai.setSingleShot(true);
     QObject::connect(&FDelai, &QTimer::timeout, [this] {
+        if (FAttenteDepart.isActive())
+            return Echouer(SortieDepartAbsent,
+                           TexteZebClient(TexteClient::DepartAbsent).arg(FOptions.FichierDepart));
         const bool introuvable = !FClients[0]->ConnecteEnTcp();
         Echouer(introuvable ? SortieServeurIntrouvable : SortieConnexionPerdue,
                 TexteZebClient(introuvable ? TexteClient::ServeurIntrouvable
@@ -95,6 +108,7 @@ TResultatExecution TExecutionClient::Executer()
     if (FCode < 0)
         FBoucle.exec();
     FDelai.stop();
+    FAttenteDepart.stop();
 
     TResultatExecution resultat = Resumer();
     // Every connection closes before the sessions go.
@@ -105,6 +119,16 @@ TResultatExecution TExecutionClient::Executer()
     FClients.clear();
     TSingletonDictionnaireExtensions::SupprimerExtension(guids::IGestionnaireInterlocuteurs);
     return resultat;
+}
+
+void TExecutionClient::Partir()
+{
+    FDebutNs = TClientDemo::MaintenantNs();
+    FCpuClientDebut = TempsCpuProcessusUs(int(getpid()));
+    if (FOptions.ProcessusMesure > 0)
+        FCpuDebut = TempsCpuProcessusUs(FOptions.ProcessusMesure);
+    for (auto &client : FClients)
+        client->Partir();
 }
 
 void TExecutionClient::DemarrerSuivant()

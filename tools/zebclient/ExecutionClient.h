@@ -19,7 +19,8 @@ enum CodeSortieClient {
     SortieServeurIntrouvable = 3,
     SortieConnexionPerdue = 4,
     SortieEchoIncorrect = 5,
-    SortieDeconnecte = 6, // CM_DECONNEXION received from the server
+    SortieDeconnecte = 6,   // CM_DECONNEXION received from the server
+    SortieDepartAbsent = 7, // the start file did not appear within the time limit
 };
 
 // Writes aLigne and a line feed to aFlux, flushed.
@@ -45,6 +46,8 @@ public:
 private:
     // Starts the next client not started yet, where the first one connected.
     void DemarrerSuivant();
+    // Every client logged in: the measured window opens and they all start.
+    void Partir();
     void Fin(TClientDemo::Fin aFin, const QString &aTexte);
     void Echouer(int aCode, const QString &aTexte);
     TResultatExecution Resumer();
@@ -53,6 +56,7 @@ private:
     std::vector<std::unique_ptr<TClientDemo>> FClients;
     QEventLoop FBoucle;
     QTimer FDelai;
+    QTimer FAttenteDepart; // for the start file
     // The measured window, on TClientDemo::MaintenantNs's clock.
     qint64 FDebutNs = 0;
     qint64 FFinNs = 0;

@@ -85,10 +85,10 @@ std::optional<TOptionsClient> LireOptionsClient(const QStringList &aArguments,
                 continue;
             }
         }
-        static const QStringList connues = {"--adresse", "--port-udp",     "--diffusion",
-                                            "--login",   "--mot-de-passe", "--echo",
-                                            "--nombre",  "--charge",       "--delai-max",
-                                            "--duree",   "--motif",        "--cpu-processus"};
+        static const QStringList connues = {
+            "--adresse", "--port-udp",      "--diffusion",     "--login",     "--mot-de-passe",
+            "--echo",    "--nombre",        "--charge",        "--delai-max", "--duree",
+            "--motif",   "--cpu-processus", "--depart-fichier"};
         if (!connues.contains(nom)) {
             aErreur = TexteZebClient(TexteClient::OptionInconnue).arg(aArguments[i]);
             return std::nullopt;
@@ -126,7 +126,12 @@ std::optional<TOptionsClient> LireOptionsClient(const QStringList &aArguments,
             ok = LireEntier(nom, valeur, 0, 86400, o.DureeSecondes, aErreur);
         else if (nom == "--cpu-processus")
             ok = LireEntier(nom, valeur, 1, 0x3FFFFFFF, o.ProcessusMesure, aErreur);
-        else if (nom == "--motif") {
+        else if (nom == "--depart-fichier") {
+            ok = !valeur.isEmpty();
+            if (!ok)
+                aErreur = TexteZebClient(TexteClient::ValeurInvalide).arg(nom, valeur);
+            o.FichierDepart = valeur;
+        } else if (nom == "--motif") {
             ok = !valeur.isEmpty();
             if (!ok)
                 aErreur = TexteZebClient(TexteClient::ValeurInvalide).arg(nom, valeur);

@@ -25,6 +25,9 @@ struct TOptionsClient {
     // Load runs: the process (a relay or proxy on the way) whose CPU time over the measured
     // window is printed per order; 0: none.
     int ProcessusMesure = 0;
+    // Load runs: once every client is logged in, they wait for this file to exist before
+    // starting together (several load processes started at once); empty: they start at once.
+    QString FichierDepart;
 };
 
 // Reads aArguments (without the program name); the password comes from
