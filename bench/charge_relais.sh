@@ -5,12 +5,13 @@
 # figures cover the window from that start until the first client is done. For each path:
 # orders per second, p50 and p99 latency, the middle box's CPU time per order over the window
 # (from /proc/<pid>/stat), and zebclient's own CPU time over the window as a share of it (near
-# 100 %, the load generator is what bounds the orders per second). The paths take turns for a
-# number of rounds, so that a burst of other load on the machine falls on all of them alike;
-# then each path's median over the rounds and the relay/HAProxy ratios of those medians. With ZEB_RELAIS_TEMOIN naming another
-# relay program (an earlier build), that relay runs beside this one and takes its turn in every
-# round as the path "témoin": a before/after comparison under the same load. Exits non-zero,
-# saying why, when any step fails.
+# 100 %, the load generator is what bounds the orders per second); then 100 clients shared
+# among several load processes, where the middle box is what bounds them. The paths take
+# turns for a number of rounds, so that a burst of other load on the machine falls on all of
+# them alike; then each path's median over the rounds and the relay/HAProxy ratios of those
+# medians. With ZEB_RELAIS_TEMOIN naming another relay program (an earlier build), that relay
+# runs beside this one and takes its turn in every round as the path "témoin": a before/after
+# comparison under the same load. Exits non-zero, saying why, when any step fails.
 #   bench/charge_relais.sh [build folder] [echoes for 1 client] [echoes per client for 100] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
