@@ -522,15 +522,23 @@ struct TRecodeurFlux::Recodage {
             Sortie.Vider();
     }
 
-    void Copie(std::size_t aLongueur, std::size_t aDistance)
+    // A copy of aLongueur bytes to aPosition; the bytes as literals when the code lacks the
+    // copy's length or distance.
+    void Copie(std::size_t aPosition, std::size_t aLongueur, std::size_t aDistance)
     {
         const unsigned sl = kTables.SymboleLongueur[aLongueur];
         const unsigned sd = SymboleDistance(unsigned(aDistance));
-        if (!Ecrire(LitLong, 257 + sl))
+        std::uint16_t codeLongueur, codeDistance;
+        unsigned bitsLongueur, bitsDistance;
+        if (!LitLong.Code(257 + sl, codeLongueur, bitsLongueur) ||
+            !Distance.Code(sd, codeDistance, bitsDistance)) {
+            for (std::size_t k = 0; k < aLongueur; ++k)
+                Litteral(aPosition + k);
             return;
+        }
+        Sortie.Ajouter(codeLongueur, bitsLongueur);
         Sortie.Ajouter(aLongueur - kBaseLongueur[sl], kExtraLongueur[sl]);
-        if (!Ecrire(Distance, sd))
-            return;
+        Sortie.Ajouter(codeDistance, bitsDistance);
         Sortie.Ajouter(aDistance - kBaseDistance[sd], kExtraDistance[sd]);
         Sortie.Vider();
     }
@@ -552,7 +560,7 @@ struct TRecodeurFlux::Recodage {
             while (j < fin && !Change(Changes, j) && !Change(Changes, j - aDistance))
                 ++j;
             if (j - i >= 3) {
-                Copie(j - i, aDistance);
+                Copie(i, j - i, aDistance);
             } else {
                 for (std::size_t k = i; k < j; ++k)
                     Litteral(k);
@@ -631,25 +639,35 @@ std::size_t TRecodeurFlux::Recoder(const std::uint8_t *aMessage, std::size_t aTa
     Recodage recodage{ecrivain, *FCodeLitLong, *FCodeDistance, aMessage, changes};
     ecrivain.Ajouter(std::uint64_t(FCorps[0] | FCorps[1] << 8), 16);
     ecrivain.Vider();
-    std::uint32_t curseur = 16;
-    for (const Jeton &t : FJetons) {
-        if (!recodage.Touche(t.Position, t.Longueur, t.Distance))
-            continue;
-        CopierBits(ecrivain, FCorps.data(), curseur, t.BitDebut);
-        recodage.Reecrire(t.Position, t.Longueur, t.Distance);
-        curseur = t.BitFin;
-    }
-    if (!recodage.Manque) {
-        CopierBits(ecrivain, FCorps.data(), curseur, FBitFinBloc);
+    if (RecoderJetons(recodage, 0, 16))
         return TerminerFluxZlib(ecrivain, adler, aSortie);
-    }
     return RecoderEnDeuxBlocs(aMessage, changes, adler, aSortie, aPlace, aCompresseur);
 }
 
-// The block's code lacks a symbol now needed. The message up to the end of the last token that
-// wrote or copied a changed byte (at least the zone) goes first, in blocks of its own: the
-// fixed code's literals when that is short, compressed otherwise. Then the received block from
-// the next token on, its header and bits as they were.
+// The received block's tokens from bit aCurseur on, those from message position aDepuis:
+// each that wrote or copied a changed byte coded anew in the block's code, every other bit
+// copied. False when that code lacks a symbol now needed.
+bool TRecodeurFlux::RecoderJetons(Recodage &aRecodage, std::size_t aDepuis,
+                                  std::uint32_t aCurseur) const
+{
+    for (const Jeton &t : FJetons) {
+        if (t.Position < aDepuis || !aRecodage.Touche(t.Position, t.Longueur, t.Distance))
+            continue;
+        CopierBits(aRecodage.Sortie, FCorps.data(), aCurseur, t.BitDebut);
+        aRecodage.Reecrire(t.Position, t.Longueur, t.Distance);
+        if (aRecodage.Manque)
+            return false;
+        aCurseur = t.BitFin;
+    }
+    CopierBits(aRecodage.Sortie, FCorps.data(), aCurseur, FBitFinBloc);
+    return true;
+}
+
+// The block's code lacks a symbol now needed: the zone (with the token that crosses its end)
+// goes first, in blocks of its own, then the received block from the next token on, its later
+// tokens that copied a changed byte coded anew: they become the old bytes' literals, which the
+// block's code has (a byte's first occurrence in a block is a literal), and shorter copies, as
+// literals too when the code lacks their length or distance.
 std::size_t TRecodeurFlux::RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std::uint32_t aChanges,
                                               std::uint32_t aAdler, std::uint8_t *aSortie,
                                               std::size_t aPlace,
@@ -657,14 +675,8 @@ std::size_t TRecodeurFlux::RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std:
 {
     if (FType != Dynamique || FPositionSuite == 0)
         return 0;
-    std::size_t fin = FPositionSuite;
-    std::uint32_t bitSuite = FBitSuite;
-    for (const Jeton &t : FJetons)
-        if (t.Position + t.Longueur > fin &&
-            TokenTouche(aChanges, t.Position, t.Longueur, t.Distance)) {
-            fin = t.Position + t.Longueur;
-            bitSuite = t.BitFin;
-        }
+    const std::size_t fin = FPositionSuite;
+    // The zone as the fixed code's literals when that is short, compressed otherwise.
     Ecrivain ecrivain{aSortie, aSortie + aPlace};
     ecrivain.Ajouter(std::uint64_t(FCorps[0] | FCorps[1] << 8), 16);
     if (fin <= 2 * ZONE) {
@@ -682,6 +694,8 @@ std::size_t TRecodeurFlux::RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std:
     ecrivain.Ajouter(1 | Dynamique << 1, 3); // final
     ecrivain.Vider();
     CopierBits(ecrivain, FCorps.data(), 16 + 3, FBitDebutJetons); // the code's header
-    CopierBits(ecrivain, FCorps.data(), bitSuite, FBitFinBloc);
+    Recodage recodage{ecrivain, *FCodeLitLong, *FCodeDistance, aMessage, aChanges};
+    if (!RecoderJetons(recodage, fin, FBitSuite))
+        return 0;
     return TerminerFluxZlib(ecrivain, aAdler, aSortie);
 }

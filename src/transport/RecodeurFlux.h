@@ -67,6 +67,7 @@ private:
 
     bool LireEnteteDynamique(Lecteur &aLecteur);
     bool LireBlocStocke(Lecteur &aLecteur, std::size_t &aProduit);
+    bool RecoderJetons(Recodage &aRecodage, std::size_t aDepuis, std::uint32_t aCurseur) const;
     std::size_t RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std::uint32_t aChanges,
                                    std::uint32_t aAdler, std::uint8_t *aSortie, std::size_t aPlace,
                                    TDeflateRapide &aCompresseur) const;

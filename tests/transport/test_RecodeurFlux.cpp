@@ -238,11 +238,13 @@ TEST(RecodeurFlux, ACopyReadingAChangedByteBecomesLiterals)
     }
 }
 
-TEST(RecodeurFlux, ADistantCopyOfTheIdentGoesIntoTheFirstBlocks)
+TEST(RecodeurFlux, ADistantCopyOfTheIdentBecomesLiteralsInTheSendersBlock)
 {
     // The ident's bytes come again 400 bytes on, among letters: the sender copies them from
-    // the header. With an ident byte the letters' code lacks, everything up to that copy is
-    // written first (compressed, being long), then the sender's block from there.
+    // the header. With an ident byte the letters' code lacks, the header alone goes first, as
+    // fixed-code literals; the distant copy becomes, in the sender's block, the old bytes'
+    // literals around shorter copies: a few bytes more than the sender's stream, where writing
+    // all of the first 400 bytes anew would cost more.
     Octets message = Ordre(1483, 5);
     std::mt19937 alea(3);
     for (std::size_t i = 15; i < message.size(); ++i)
@@ -257,8 +259,37 @@ TEST(RecodeurFlux, ADistantCopyOfTheIdentGoesIntoTheFirstBlocks)
     const Octets recode = Recoder(recodeur, change);
     ASSERT_FALSE(recode.empty());
     EXPECT_EQ(InflerZlib(recode), change);
-    EXPECT_EQ(recode[2] & 1, 0); // the first block is not the last
-    EXPECT_LE(recode.size(), flux.size() + 64);
+    EXPECT_EQ(recode[2] & 7, 1 << 1); // a fixed-code block first, not the last
+    EXPECT_LE(recode.size(), flux.size() + 40);
+}
+
+TEST(RecodeurFlux, CopiesOfTheHeaderAnywhereStillInflateToTheChangedMessage)
+{
+    // Pieces of the header copied at random places and lengths, compressed by every encoder,
+    // then an ident the block's code may or may not have: the message is always re-coded, and
+    // whatever form that takes, zlib inflates it to the changed message.
+    std::mt19937 alea(17);
+    for (int essai = 0; essai < 40; ++essai) {
+        Octets message = Ordre(300 + alea() % 1700, alea());
+        for (int copie = 0; copie < 4; ++copie) {
+            const std::size_t source = alea() % 20;
+            const std::size_t longueur = 3 + alea() % 12;
+            const std::size_t cible = 40 + alea() % (message.size() - 60);
+            std::memcpy(message.data() + cible, message.data() + source, longueur);
+        }
+        Octets change = message;
+        for (std::size_t i = 6; i < 10; ++i)
+            change[i] = std::uint8_t(alea());
+        for (const Encodeur &e : kEncodeurs) {
+            SCOPED_TRACE(std::string(e.Nom) + ", essai " + std::to_string(essai));
+            TRecodeurFlux recodeur;
+            std::ptrdiff_t n = 0;
+            ASSERT_EQ(Inflater(recodeur, e.Compresser(message), n), message);
+            const Octets recode = Recoder(recodeur, change);
+            ASSERT_FALSE(recode.empty());
+            EXPECT_EQ(InflerZlib(recode), change);
+        }
+    }
 }
 
 TEST(RecodeurFlux, OnlyTheRememberedMessageWithHeaderChangesIsReCoded)
