@@ -16,9 +16,9 @@ TCommunicationIp::TCommunicationIp(QObject *aParent)
       FOrdresReseau(std::make_unique<TXiOrdreReseau>())
 {
     journal::InitialiserTracesReseau();
-    EnregistrerOrdre(CM_DEMANDER_HOST, Traitement(&TCommunicationIp::TraiterDemanderHost));
-    EnregistrerOrdre(CM_ENVOYER_HOST, Traitement(&TCommunicationIp::TraiterEnvoyerHost));
-    EnregistrerOrdre(CM_DECONNEXION, Traitement(&TCommunicationIp::TraiterDeconnexion));
+    EnregistrerOrdre(CM_DEMANDER_HOST, Traitement<&TCommunicationIp::TraiterDemanderHost>());
+    EnregistrerOrdre(CM_ENVOYER_HOST, Traitement<&TCommunicationIp::TraiterEnvoyerHost>());
+    EnregistrerOrdre(CM_DECONNEXION, Traitement<&TCommunicationIp::TraiterDeconnexion>());
 }
 
 TCommunicationIp::~TCommunicationIp()
@@ -455,9 +455,9 @@ bool TCommunicationIp::TraiterDemanderHost(const TypeSockAddrIn &, const TypeInf
 void TCommunicationIp::EnregistrerOrdresReseauSerialises()
 {
     EnregistrerOrdre(CM_ENVOYER_OrdreReseau,
-                     Traitement(&TCommunicationIp::TraiterEnvoyerOrdreReseau));
+                     Traitement<&TCommunicationIp::TraiterEnvoyerOrdreReseau>());
     EnregistrerOrdre(CM_REPONDRE_OrdreReseau,
-                     Traitement(&TCommunicationIp::TraiterRepondreOrdreReseau));
+                     Traitement<&TCommunicationIp::TraiterRepondreOrdreReseau>());
 }
 
 bool TCommunicationIp::TraiterEnvoyerOrdreReseau(const TypeSockAddrIn &aAdresse,

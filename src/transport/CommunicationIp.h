@@ -187,19 +187,23 @@ protected:
     void DefinirActif(bool aActif) { FActif = aActif; }
     void DefinirProtocole(TypeDefinitionProtocole aProtocole) { FProtocole = aProtocole; }
 
-    // Binds a handler of this object to the table's handler type.
-    template <class C>
-    TypeTraitementOrdre Traitement(bool (C::*aMethode)(const TypeSockAddrIn &,
-                                                       const TypeInfosEchange &, quint32,
-                                                       const quint8 *, quint32))
+    // Binds a handler of this object to the table's handler type. The method is a template
+    // argument, so that the bound handler holds the object alone: small enough for
+    // std::function to keep in place, it is copied for every order without an allocation.
+    template <auto aMethode> TypeTraitementOrdre Traitement()
     {
+        using C = typename ClasseDeMethode<decltype(aMethode)>::Type;
         C *objet = static_cast<C *>(this);
-        return [objet, aMethode](const TypeSockAddrIn &a, const TypeInfosEchange &i, quint32 o,
-                                 const quint8 *p,
-                                 quint32 t) { return (objet->*aMethode)(a, i, o, p, t); };
+        return [objet](const TypeSockAddrIn &a, const TypeInfosEchange &i, quint32 o,
+                       const quint8 *p, quint32 t) { return (objet->*aMethode)(a, i, o, p, t); };
     }
 
 private:
+    template <class M> struct ClasseDeMethode;
+    template <class C, class R, class... A> struct ClasseDeMethode<R (C::*)(A...)> {
+        using Type = C;
+    };
+
     void TraceEnvoiOrdre(const TypeInfosEchange &aInfosEchange, quint32 aOrdreID) const;
 
     bool FActif = false;

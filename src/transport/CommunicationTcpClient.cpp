@@ -48,15 +48,15 @@ TCommunicationTcpClient::TCommunicationTcpClient(QObject *aParent)
 {
     FInfosFluxDonnees.Reinitialiser();
     EnregistrerOrdre(CM_ENVOYER_IDENT_CONNEXION,
-                     Traitement(&TCommunicationTcpClient::TraiterEnvoyerIdentConnexion));
-    EnregistrerOrdre(CM_DEBUT_REQUETE, Traitement(&TCommunicationTcpClient::TraiterDebutRequete));
-    EnregistrerOrdre(CM_FIN_REQUETE, Traitement(&TCommunicationTcpClient::TraiterFinRequete));
+                     Traitement<&TCommunicationTcpClient::TraiterEnvoyerIdentConnexion>());
+    EnregistrerOrdre(CM_DEBUT_REQUETE, Traitement<&TCommunicationTcpClient::TraiterDebutRequete>());
+    EnregistrerOrdre(CM_FIN_REQUETE, Traitement<&TCommunicationTcpClient::TraiterFinRequete>());
     EnregistrerOrdre(CM_REPONDRE_ORDRE_UTIL,
-                     Traitement(&TCommunicationTcpClient::TraiterRepondreOrdreUtil));
+                     Traitement<&TCommunicationTcpClient::TraiterRepondreOrdreUtil>());
     EnregistrerOrdre(CM_REPONDRE_TRAITEMENT_LONG,
-                     Traitement(&TCommunicationTcpClient::TraiterRepondreTraitementLong));
+                     Traitement<&TCommunicationTcpClient::TraiterRepondreTraitementLong>());
     EnregistrerOrdre(CM_TRAITEMENT_LONG_MODIFIE,
-                     Traitement(&TCommunicationTcpClient::TraiterTraitementLongModifie));
+                     Traitement<&TCommunicationTcpClient::TraiterTraitementLongModifie>());
 }
 
 TCommunicationTcpClient::~TCommunicationTcpClient()

@@ -73,9 +73,9 @@ TCommunicationTcpServeur::TCommunicationTcpServeur(QObject *aParent)
         BalayerAttentesLogin();
     });
     EnregistrerOrdre(CM_DEMANDER_IDENT_CONNEXION,
-                     Traitement(&TCommunicationTcpServeur::TraiterDemandeIdentConnexion));
+                     Traitement<&TCommunicationTcpServeur::TraiterDemandeIdentConnexion>());
     EnregistrerOrdre(CM_ENVOYER_TRAITEMENT_LONG,
-                     Traitement(&TCommunicationTcpServeur::TraiterEnvoyerTraitementLong));
+                     Traitement<&TCommunicationTcpServeur::TraiterEnvoyerTraitementLong>());
 }
 
 TCommunicationTcpServeur::~TCommunicationTcpServeur()

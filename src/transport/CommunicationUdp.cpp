@@ -18,7 +18,8 @@ TCommunicationUdp::TCommunicationUdp(QObject *aParent)
     DefinirProtocole(UDP);
     FInfosFluxDonnees.Reinitialiser();
     EnregistrerOrdresReseauSerialises();
-    EnregistrerOrdre(CM_SIGNALER_PRESENCE, Traitement(&TCommunicationUdp::TraiterSignalerPresence));
+    EnregistrerOrdre(CM_SIGNALER_PRESENCE,
+                     Traitement<&TCommunicationUdp::TraiterSignalerPresence>());
     FSocket->SurDonneesRecues = [this] { RecevoirDonnees(); };
     FSocket->SurErreur = [this](qint32 aCode) {
         FDerniereErreur = aCode;

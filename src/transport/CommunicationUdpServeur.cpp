@@ -12,7 +12,7 @@ TCommunicationUdpServeur::TCommunicationUdpServeur(QObject *aParent)
 {
     DefinirGenreApplication(GP_Serveur);
     EnregistrerOrdre(CM_DEMANDER_PRESENCE,
-                     Traitement(&TCommunicationUdpServeur::TraiterDemanderPresence));
+                     Traitement<&TCommunicationUdpServeur::TraiterDemanderPresence>());
 }
 
 TCommunicationUdpServeur::~TCommunicationUdpServeur()
