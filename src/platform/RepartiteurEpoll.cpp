@@ -343,7 +343,7 @@ int TRepartiteurEpoll::ActiverMinuteries()
         minuterie.EnCours = true;
         QObject *objet = minuterie.Objet;
         // The handler may stop the timer, delete its object or throw: look it up again.
-        TFinalement fin([this, id] {
+        TFinalement fin([this, id = id] {
             auto encore = FMinuteries.find(id);
             if (encore != FMinuteries.end())
                 encore->second.EnCours = false;
