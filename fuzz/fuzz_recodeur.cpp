@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *aDonnees, std::size_t 
     const std::vector<std::uint8_t> flux = ParZlib(message, taille, niveau, strategie);
     const std::ptrdiff_t n = recodeur.Inflater(flux.data(), flux.size());
     if (n < 0)
-        return 0; // several blocks: left to the general inflation
+        return 0; // not taken: left to the general inflation
     if (std::size_t(n) != taille || std::memcmp(recodeur.Message(), message, taille) != 0)
         std::abort();
 
