@@ -11,7 +11,7 @@
 using namespace format_deflate;
 
 // Decoding tables of one Huffman code: a table indexed by the next kBits bits of the stream
-// for the codes that fit (symbol << 4 | length; 0 for a longer code or none), and the symbols
+// for the codes that fit (symbol << 6 | length; 0 for a longer code or none), and the symbols
 // in canonical order for the longer ones, read bit by bit (they are the rare symbols).
 struct TRecodeurFlux::Decodage {
     static constexpr int kBitsMaxTable = 10;
@@ -94,7 +94,7 @@ struct TRecodeurFlux::Decodage {
             if (l > 1)
                 std::memcpy(Table + (1u << (l - 1)), Table, sizeof(std::uint16_t) << (l - 1));
             for (int c = 0; c < Nombre[l]; ++c, ++k, ++code)
-                Table[Inverser(std::uint16_t(code), l)] = std::uint16_t(Symboles[k] << 4 | l);
+                Table[Inverser(std::uint16_t(code), l)] = std::uint16_t(Symboles[k] << 6 | l);
         }
         return true;
     }
@@ -123,8 +123,8 @@ struct TRecodeurFlux::Decodage {
     int Decoder(std::uint64_t aBits, unsigned &aLongueur) const
     {
         if (const std::uint16_t entree = Table[aBits & Masque]) {
-            aLongueur = entree & 15;
-            return entree >> 4;
+            aLongueur = entree & 63;
+            return entree >> 6;
         }
         // Canonical decoding (RFC 1951 3.2.2): the codes of each length follow those before.
         int code = 0;
@@ -382,33 +382,39 @@ bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
     return true;
 }
 
-bool TRecodeurFlux::DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit)
+bool TRecodeurFlux::DecoderSymboles(Lecteur &aLecteurAppelant, std::size_t &aProduit)
 {
+    // The reader and the table's mask in locals, kept in registers: through the caller's
+    // reference, every byte written out might alias them and they would go to memory and
+    // back for each token.
+    Lecteur lecteur = aLecteurAppelant;
     std::uint8_t *sortie = FMessage.get();
     std::size_t o = aProduit; // what earlier blocks wrote
     const Decodage &litLong = *FCodeLitLong;
     const Decodage &distance = *FCodeDistance;
-    FBitDebutJetons = std::uint32_t(aLecteur.Position());
+    const std::uint16_t *const table = litLong.Table;
+    const unsigned masque = litLong.Masque;
+    FBitDebutJetons = std::uint32_t(lecteur.Position());
     FPositionSuite = 0;
     // Each token outputs a byte at least, so the loop ends within TAILLE_MAX tokens even on
     // the zeros read past the end; whether the stream really held them is checked after.
     for (;;) {
         // A whole token takes 15 + 5 + 15 + 13 bits at most.
-        if (aLecteur.Nombre < 48)
-            aLecteur.Remplir();
+        if (lecteur.Nombre < 48)
+            lecteur.Remplir();
         // Past the zone, a literal whose code is in the table goes straight out: most tokens.
         if (o >= ZONE) {
-            const std::uint16_t entree = litLong.Table[aLecteur.Tampon & litLong.Masque];
-            if (entree != 0 && entree < 256u << 4) {
+            const std::uint16_t entree = table[lecteur.Tampon & masque];
+            if (entree != 0 && entree < 256u << 6) {
                 if (o == TAILLE_MAX)
                     return false;
-                aLecteur.Passer(entree & 15u);
-                sortie[o++] = std::uint8_t(entree >> 4);
+                lecteur.Passer(entree & 63u);
+                sortie[o++] = std::uint8_t(entree >> 6);
                 continue;
             }
         }
-        const auto debut = std::uint32_t(aLecteur.Position());
-        const int s = aLecteur.Symbole(litLong);
+        const auto debut = std::uint32_t(lecteur.Position());
+        const int s = lecteur.Symbole(litLong);
         if (s < 0)
             return false;
         if (s < 256) {
@@ -416,9 +422,9 @@ bool TRecodeurFlux::DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit)
                 return false;
             if (o < ZONE) {
                 FJetons.push_back(
-                    {debut, std::uint32_t(aLecteur.Position()), std::uint16_t(o), 1, 0});
+                    {debut, std::uint32_t(lecteur.Position()), std::uint16_t(o), 1, 0});
                 if (o + 1 == ZONE)
-                    NoterSuite(aLecteur, ZONE);
+                    NoterSuite(std::uint32_t(lecteur.Position()), ZONE);
             }
             sortie[o++] = std::uint8_t(s);
             continue;
@@ -428,18 +434,18 @@ bool TRecodeurFlux::DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit)
         const int sl = s - 257;
         if (sl >= 29)
             return false;
-        const std::size_t longueur = kBaseLongueur[sl] + aLecteur.Lire(kExtraLongueur[sl]);
-        const int sd = aLecteur.Symbole(distance);
+        const std::size_t longueur = kBaseLongueur[sl] + lecteur.Lire(kExtraLongueur[sl]);
+        const int sd = lecteur.Symbole(distance);
         if (sd < 0 || sd >= kSymbolesDistance)
             return false;
-        const std::size_t ecart = kBaseDistance[sd] + aLecteur.Lire(kExtraDistance[sd]);
+        const std::size_t ecart = kBaseDistance[sd] + lecteur.Lire(kExtraDistance[sd]);
         if (ecart > o || longueur > TAILLE_MAX - o)
             return false;
         if (o < ZONE || o - ecart < ZONE) {
-            FJetons.push_back({debut, std::uint32_t(aLecteur.Position()), std::uint16_t(o),
+            FJetons.push_back({debut, std::uint32_t(lecteur.Position()), std::uint16_t(o),
                                std::uint16_t(longueur), std::uint16_t(ecart)});
             if (o < ZONE && o + longueur >= ZONE)
-                NoterSuite(aLecteur, o + longueur);
+                NoterSuite(std::uint32_t(lecteur.Position()), o + longueur);
         }
         // Eight bytes at a time when the source is that far behind (the buffer has 8 bytes
         // past its end for the last step); byte by byte when the copy overlaps itself.
@@ -456,18 +462,19 @@ bool TRecodeurFlux::DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit)
         }
         o += longueur;
     }
-    if (aLecteur.Deborde())
+    if (lecteur.Deborde())
         return false;
-    FBitFinBloc = std::uint32_t(aLecteur.Position());
+    FBitFinBloc = std::uint32_t(lecteur.Position());
+    aLecteurAppelant = lecteur;
     aProduit = o;
     return true;
 }
 
-// The token that follows the zone starts where the reader stands.
-void TRecodeurFlux::NoterSuite(const Lecteur &aLecteur, std::size_t aPosition)
+// The token that follows the zone starts at bit aBit.
+void TRecodeurFlux::NoterSuite(std::uint32_t aBit, std::size_t aPosition)
 {
     FPositionSuite = std::uint16_t(aPosition);
-    FBitSuite = std::uint32_t(aLecteur.Position());
+    FBitSuite = aBit;
 }
 
 namespace

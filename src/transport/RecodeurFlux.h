@@ -72,7 +72,7 @@ private:
                                    std::uint32_t aAdler, std::uint8_t *aSortie, std::size_t aPlace,
                                    TDeflateRapide &aCompresseur) const;
     bool DecoderSymboles(Lecteur &aLecteur, std::size_t &aProduit);
-    void NoterSuite(const Lecteur &aLecteur, std::size_t aPosition);
+    void NoterSuite(std::uint32_t aBit, std::size_t aPosition);
 
     std::unique_ptr<std::uint8_t[]> FMessage;
     std::size_t FTaille = 0;
