@@ -311,17 +311,18 @@ bool TRecodeurFlux::LireBlocStocke(Lecteur &aLecteur, std::size_t &aProduit)
     return true;
 }
 
-bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
+bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteurAppelant)
 {
-    const int nombreLitLong = int(aLecteur.Lire(5)) + 257;
-    const int nombreDistance = int(aLecteur.Lire(5)) + 1;
-    const int nombrePrecode = int(aLecteur.Lire(4)) + 4;
+    Lecteur lecteur = aLecteurAppelant; // in registers, as in DecoderSymboles
+    const int nombreLitLong = int(lecteur.Lire(5)) + 257;
+    const int nombreDistance = int(lecteur.Lire(5)) + 1;
+    const int nombrePrecode = int(lecteur.Lire(4)) + 4;
     if (nombreLitLong > kSymbolesLitLong || nombreDistance > kSymbolesDistance)
         return false;
     std::uint8_t precode[kSymbolesPrecode] = {};
     for (int i = 0; i < nombrePrecode; ++i) {
-        aLecteur.Remplir();
-        precode[kOrdrePrecode[i]] = std::uint8_t(aLecteur.Lire(3));
+        lecteur.Remplir();
+        precode[kOrdrePrecode[i]] = std::uint8_t(lecteur.Lire(3));
     }
     Decodage &codePrecode = *FDistance; // free until the distances are read
     if (!codePrecode.Construire(precode, kSymbolesPrecode, kBitsMaxPrecode) || !codePrecode.Complet)
@@ -340,9 +341,9 @@ bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
         }
     };
     for (int i = 0; i < total;) {
-        if (aLecteur.Nombre < 14) // a code-length symbol and its extra bits
-            aLecteur.Remplir();
-        const int s = aLecteur.Symbole(codePrecode);
+        if (lecteur.Nombre < 14) // a code-length symbol and its extra bits
+            lecteur.Remplir();
+        const int s = lecteur.Symbole(codePrecode);
         if (s < 0)
             return false;
         if (s < 16) {
@@ -355,11 +356,11 @@ bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
             if (i == 0)
                 return false;
             valeur = longueurs[i - 1];
-            repetitions = 3 + int(aLecteur.Lire(2));
+            repetitions = 3 + int(lecteur.Lire(2));
         } else if (s == 17) {
-            repetitions = 3 + int(aLecteur.Lire(3));
+            repetitions = 3 + int(lecteur.Lire(3));
         } else {
-            repetitions = 11 + int(aLecteur.Lire(7));
+            repetitions = 11 + int(lecteur.Lire(7));
         }
         if (repetitions > total - i)
             return false;
@@ -371,7 +372,7 @@ bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
                 noter(i, valeur);
         }
     }
-    if (aLecteur.Deborde() || longueurs[kFinBloc] == 0)
+    if (lecteur.Deborde() || longueurs[kFinBloc] == 0)
         return false;
     // Each code keeps its own copy of its lengths (for writing).
     if (!FLitLong->Construire(longueurs, nombreLitLong, Decodage::kBitsMaxTable, presents[0]) ||
@@ -379,6 +380,7 @@ bool TRecodeurFlux::LireEnteteDynamique(Lecteur &aLecteur)
         return false;
     FCodeLitLong = FLitLong.get();
     FCodeDistance = FDistance.get();
+    aLecteurAppelant = lecteur;
     return true;
 }
 
