@@ -56,28 +56,29 @@ struct TRecodeurFlux::Decodage {
         std::memcpy(Nombre, aPresents.ParLongueur, sizeof Nombre);
         std::memcpy(Longueurs, aLongueurs, std::size_t(aNombre));
         std::memset(Longueurs + aNombre, 0, sizeof Longueurs - std::size_t(aNombre));
+        // In one pass over the lengths: what is left of the code space, the longest length,
+        // where each length's symbols start, and each length's first code (RFC 1951 3.2.2:
+        // next_code).
         int reste = 1;
         int plusLong = 0;
+        std::uint16_t debut[kBitsMax + 1];
+        unsigned avant = 0;
+        unsigned premier = 0;
         for (int l = 1; l <= kBitsMax; ++l) {
             reste = 2 * reste - Nombre[l];
             if (reste < 0)
                 return false;
             if (Nombre[l])
                 plusLong = l;
+            debut[l] = std::uint16_t(avant);
+            premier = (premier + (l > 1 ? Nombre[l - 1] : 0u)) << 1;
+            Premier[l] = std::uint16_t(premier);
+            avant += Nombre[l];
         }
         Complet = reste == 0;
         if (reste > 0 && plusLong > 1)
             return false;
-        std::uint16_t debut[kBitsMax + 1];
-        debut[1] = 0;
-        for (int l = 1; l < kBitsMax; ++l)
-            debut[l + 1] = std::uint16_t(debut[l] + Nombre[l]);
         std::memcpy(Debut, debut, sizeof Debut);
-        unsigned premier = 0; // RFC 1951 3.2.2: next_code
-        for (int l = 1; l <= kBitsMax; ++l) {
-            premier = (premier + (l > 1 ? Nombre[l - 1] : 0u)) << 1;
-            Premier[l] = std::uint16_t(premier);
-        }
         for (int i = 0; i < aPresents.Nombre; ++i) {
             const std::uint16_t s = aPresents.Symboles[i];
             Symboles[debut[aLongueurs[s]]++] = s;
