@@ -693,8 +693,10 @@ std::size_t TRecodeurFlux::RecoderEnDeuxBlocs(const std::uint8_t *aMessage, std:
         ecrivain.Ajouter(Fixe << 1, 3); // not final
         ecrivain.Vider();
         const CodeHuffman<kSymbolesLitLong> &fixe = kTables.FixeLitLong;
-        for (std::size_t i = 0; i < fin; ++i) {
-            ecrivain.Ajouter(fixe.Codes[aMessage[i]], fixe.Longueurs[aMessage[i]]);
+        // Six literals of 9 bits at most between flushes: the writer holds 63 bits.
+        for (std::size_t i = 0; i < fin; i += 6) {
+            for (std::size_t k = i; k < std::min(fin, i + 6); ++k)
+                ecrivain.Ajouter(fixe.Codes[aMessage[k]], fixe.Longueurs[aMessage[k]]);
             ecrivain.Vider();
         }
         ecrivain.Ajouter(fixe.Codes[kFinBloc], fixe.Longueurs[kFinBloc]);
