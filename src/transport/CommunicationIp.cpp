@@ -465,12 +465,20 @@ bool TCommunicationIp::TraiterEnvoyerOrdreReseau(const TypeSockAddrIn &aAdresse,
                                                  const quint8 *aParametre, quint32 aTaille)
 {
     const auto entete = TypeEnteteEnvoyerOrdreReseau::Lire(aParametre, aTaille);
-    if (SurReceptionOrdreReseau)
-        SurReceptionOrdreReseau(this, aAdresse, aInfosEchange, entete.NomOrdre.Texte(),
-                                entete.AutorisationsSpeciales, entete.IdentifiantInterlocuteur,
-                                aParametre + TypeEnteteEnvoyerOrdreReseau::TailleOctets,
-                                entete.Taille);
+    RecevoirOrdreReseau(aAdresse, aInfosEchange, entete, entete.NomOrdre.Texte(), aParametre);
     return true;
+}
+
+void TCommunicationIp::RecevoirOrdreReseau(const TypeSockAddrIn &aAdresse,
+                                           const TypeInfosEchange &aInfosEchange,
+                                           const TypeEnteteEnvoyerOrdreReseau &aEntete,
+                                           const QString &aNomOrdre, const quint8 *aParametre)
+{
+    if (SurReceptionOrdreReseau)
+        SurReceptionOrdreReseau(this, aAdresse, aInfosEchange, aNomOrdre,
+                                aEntete.AutorisationsSpeciales, aEntete.IdentifiantInterlocuteur,
+                                aParametre + TypeEnteteEnvoyerOrdreReseau::TailleOctets,
+                                aEntete.Taille);
 }
 
 bool TCommunicationIp::TraiterRepondreOrdreReseau(const TypeSockAddrIn &,

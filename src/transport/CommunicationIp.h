@@ -8,6 +8,7 @@
 #include "transport/BufferDynamique.h"
 #include "transport/CodecTrame.h"
 #include "transport/I_SignalementAnomalie.h"
+#include "transport/Type_EnveloppeOrdreReseau.h"
 #include "transport/Type_Host.h"
 #include "transport/Type_InfosFluxDonnees.h"
 #include "transport/Type_Transport.h"
@@ -180,6 +181,11 @@ protected:
     virtual bool TraiterEnvoyerOrdreReseau(const TypeSockAddrIn &aAdresse,
                                            const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
                                            const quint8 *aParametre, quint32 aTaille);
+    // Hands a received order, its envelope read and its name converted, to
+    // SurReceptionOrdreReseau.
+    void RecevoirOrdreReseau(const TypeSockAddrIn &aAdresse, const TypeInfosEchange &aInfosEchange,
+                             const TypeEnteteEnvoyerOrdreReseau &aEntete, const QString &aNomOrdre,
+                             const quint8 *aParametre);
     virtual bool TraiterRepondreOrdreReseau(const TypeSockAddrIn &aAdresse,
                                             const TypeInfosEchange &aInfosEchange, quint32 aOrdreID,
                                             const quint8 *aParametre, quint32 aTaille);

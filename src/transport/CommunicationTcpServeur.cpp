@@ -582,16 +582,17 @@ bool TCommunicationTcpServeur::TraitementOrdreReseauAutorise(qint32 aIdentConnex
 
 bool TCommunicationTcpServeur::TraiterEnvoyerOrdreReseau(const TypeSockAddrIn &aAdresse,
                                                          const TypeInfosEchange &aInfosEchange,
-                                                         quint32 aOrdreID, const quint8 *aParametre,
+                                                         quint32, const quint8 *aParametre,
                                                          quint32 aTaille)
 {
     const auto entete = TypeEnteteEnvoyerOrdreReseau::Lire(aParametre, aTaille);
     const QString nom = entete.NomOrdre.Texte();
     if (TraitementOrdreReseauAutorise(aInfosEchange.IdentConnexion, nom,
                                       entete.AutorisationsSpeciales,
-                                      entete.IdentifiantInterlocuteur))
-        return TCommunicationIp::TraiterEnvoyerOrdreReseau(aAdresse, aInfosEchange, aOrdreID,
-                                                           aParametre, aTaille);
+                                      entete.IdentifiantInterlocuteur)) {
+        RecevoirOrdreReseau(aAdresse, aInfosEchange, entete, nom, aParametre);
+        return true;
+    }
     if (ConstruireReponseRefusee) {
         const std::optional<QByteArray> reponse =
             ConstruireReponseRefusee(nom, aParametre + TypeEnteteEnvoyerOrdreReseau::TailleOctets,
