@@ -26,6 +26,8 @@ tours=${4:-9}
 # need a core for each load process, the server and the middle box.
 processus=${ZEB_CHARGE_PROCESSUS:-4}
 sature=$((2 * parallele))
+# 100 clients shared out evenly (99 for 3 processes, say).
+clients_sature=$((processus > 0 ? processus * (100 / processus) : 0))
 comptes=(1 100)
 if [ "$processus" -gt 0 ]; then
   if [ "$(nproc)" -ge $((processus + 2)) ]; then
@@ -136,7 +138,7 @@ mesurer_sature() {
   fi
   mesures["$1,sature"]+="$ligne"$'\n'
   read -r -a m <<<"$ligne"
-  echo "| $tour | $1 | 100 ($processus processus) | ${m[0]} | ${m[1]} | ${m[2]} | ${m[3]} | ${m[4]} |"
+  echo "| $tour | $1 | $clients_sature ($processus processus) | ${m[0]} | ${m[1]} | ${m[2]} | ${m[3]} | ${m[4]} |"
 }
 
 # The median of each column over the rounds of path $1 with $2 clients.
@@ -175,7 +177,7 @@ echo "Médiane de $tours tours :"
 echo "| chemin | clients | ordres/s | p50 (µs) | p99 (µs) | CPU intermédiaire (µs/ordre) | CPU client (% fenêtre) |"
 echo "|---|---|---|---|---|---|---|"
 # The clients column of a row.
-clients() { [ "$1" = sature ] && echo "100 ($processus processus)" || echo "$1"; }
+clients() { [ "$1" = sature ] && echo "$clients_sature ($processus processus)" || echo "$1"; }
 
 for n in "${comptes[@]}"; do
   for chemin in "${chemins[@]}"; do
