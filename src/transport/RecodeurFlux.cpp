@@ -489,19 +489,6 @@ bool Change(std::uint32_t aChanges, std::size_t i)
     return i < TRecodeurFlux::ZONE && (aChanges >> i & 1u);
 }
 
-// Whether a token wrote a changed byte of the zone, or copied one.
-bool TokenTouche(std::uint32_t aChanges, std::size_t aPosition, std::size_t aLongueur,
-                 std::size_t aDistance)
-{
-    if (aDistance == 0)
-        return Change(aChanges, aPosition);
-    const std::size_t fin = std::min(aPosition + aLongueur, TRecodeurFlux::ZONE + aDistance);
-    for (std::size_t i = aPosition; i < fin; ++i)
-        if (Change(aChanges, i) || Change(aChanges, i - aDistance))
-            return true;
-    return false;
-}
-
 } // namespace
 
 // Writes tokens again in a block's code; Manque tells when the code lacked a symbol (what was
@@ -553,9 +540,16 @@ struct TRecodeurFlux::Recodage {
         Sortie.Vider();
     }
 
+    // Whether a token wrote a changed byte of the zone, or copied one.
     bool Touche(std::size_t aPosition, std::size_t aLongueur, std::size_t aDistance) const
     {
-        return TokenTouche(Changes, aPosition, aLongueur, aDistance);
+        if (aDistance == 0)
+            return Change(Changes, aPosition);
+        const std::size_t fin = std::min(aPosition + aLongueur, ZONE + aDistance);
+        for (std::size_t i = aPosition; i < fin; ++i)
+            if (Change(Changes, i) || Change(Changes, i - aDistance))
+                return true;
+        return false;
     }
 
     // A copy becomes literals where it wrote or read a changed byte; the stretches between
